@@ -52,15 +52,15 @@ public:
         used_ = 1;
     }
 
-    string(const string& other) : string() { *this = other; }
+    string(const string& other) { copyFrom(other.data_, other.used_); }
 
-    template <class B, class A> string(const string<B, A>& other) : string() { *this = other; }
+    template <class B, class A> string(const string<B, A>& other) { copyFrom(other.charData(), other.size() + 1); }
 
     // From a zero-terminated text; null gives the empty string.
-    template <class B> string(const B* const text) : string() { *this = text; }
+    template <class B> string(const B* const text) { *this = text; }
 
     // From the first length characters of text.
-    template <class B> string(const B* const text, u32 length) : string() { assign(text, length); }
+    template <class B> string(const B* const text, u32 length) { assign(text, length); }
 
     // Decimal forms of integers; "%0.6f" forms of floating-point numbers.
     explicit string(s32 number) : string() { appendSigned(number); }

@@ -77,10 +77,11 @@ public:
     }
     quaternion& setFromEulerRadians(const vector3d<f32>& r) { return setFromEulerRadians(r.X, r.Y, r.Z); }
 
-    // Scales to unit length unless the squared length is exactly 1.
+    // Scales to unit length unless the squared length is exactly 1 (or 0: a zero quaternion
+    // has no direction and stays as it is).
     quaternion& normalize() {
         const f32 n = X * X + Y * Y + Z * Z + W * W;
-        if (n == 1.f)
+        if (n == 1.f || n == 0.f)
             return *this;
         return (*this *= 1.f / std::sqrt(n));
     }

@@ -191,6 +191,9 @@ TEST(Matrix, Inverse) {
 TEST(Quaternion, FromEulerAndRotationMatrix) {
     const quaternion zero(0.f, 0.f, 0.f);
     EXPECT_EQ(zero, quaternion(0, 0, 0, 1));
+    quaternion empty(0, 0, 0, 0);
+    EXPECT_EQ(empty.normalize(), quaternion(0, 0, 0, 0)); // no NaN from a zero quaternion
+    EXPECT_EQ(quaternion(0, 0, 0, 2).normalize(), quaternion(0, 0, 0, 1));
 
     const vector3df triples[] = {{0.3f, 0.f, 0.f}, {0.f, 0.7f, 0.f}, {0.f, 0.f, 1.1f}, {0.2f, -0.5f, 0.9f}, {2.f, 1.f, -3.f}};
     for (const vector3df& r : triples) {

@@ -63,7 +63,8 @@ TEST(RefPtr, AdoptGrabCopyMoveReset) {
         EXPECT_FALSE(p);
         EXPECT_EQ(raw->referenceCount(), 1);
         p.resetAdopt(raw);
-        p = p; // self-assignment keeps the object
+        const RefPtr<Both>& same = p;
+        p = same; // self-assignment keeps the object
         EXPECT_EQ(p->referenceCount(), 1);
         EXPECT_FALSE(deleted);
     }

@@ -66,7 +66,8 @@ TEST(String, AppendingOwnContentIsSafe) {
     EXPECT_EQ(str(s), "ababababxy");
     s.append(stringc("q"), 5);
     EXPECT_EQ(str(s), "ababababxyq");
-    s = s;
+    const stringc& same = s;
+    s = same;
     EXPECT_EQ(str(s), "ababababxyq");
     s = s.charData() + 8;
     EXPECT_EQ(str(s), "xyq");
