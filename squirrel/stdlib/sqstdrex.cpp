@@ -456,7 +456,7 @@ bool CRegex::run(const char* text, size_t length, bool whole, std::vector<int>* 
   for (size_t sp = 0;; ++sp) {
     if (!matched && (sp == 0 || !whole))
       addThread(clist, 0, std::vector<int>(ncaps, -1), sp);
-    if (clist.empty())
+    if (clist.empty() && (matched || whole))
       break;
     for (SThread& t : clist) {
       const SInst& in = m_program[static_cast<size_t>(t.pc)];
