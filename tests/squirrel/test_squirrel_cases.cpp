@@ -145,7 +145,7 @@ SRun runScript(const fs::path& dir, const std::string& script) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "case.nut", std::ios::binary) << script;
-    const std::string command = "cd '" + dir.string() + "' && QSSCRIPT_TEST=quill timeout -k 5 60 '" +
+    const std::string command = "cd '" + dir.string() + "' && QSSCRIPT_TEST=quill timeout -k 5 20 '" +
                                 QS_QSSCRIPT + "' case.nut > stdout.txt 2> stderr.txt < /dev/null";
     const int status = std::system(command.c_str());
     SRun run;
