@@ -141,6 +141,8 @@ bool parseCommandLine(int argc, const c8* const* argv, SPlayerOptions& options, 
     return true;
 }
 
+const c8* playerVersion() { return QS_VERSION; }
+
 stringc commandLineHelp() {
     stringc text("usage: qsplayer [FILE] [options]\n"
                  "Plays the document appended to this program, or FILE: a published player\n"

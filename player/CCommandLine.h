@@ -37,6 +37,9 @@ struct SPlayerOptions {
 // value it cannot use; the designed options never fail.
 bool parseCommandLine(int argc, const c8* const* argv, SPlayerOptions& options, krx::core::stringc& error);
 
+// The program version, e.g. "0.1.0".
+const c8* playerVersion();
+
 // The usage text printed by "--help", one option per line.
 krx::core::stringc commandLineHelp();
 
