@@ -20,7 +20,7 @@ public:
     // Sets a material flag on every buffer's material.
     virtual void setMaterialFlag(video::E_MATERIAL_FLAG flag, bool value) = 0;
     // Sets the hardware mapping hint of every buffer.
-    virtual void setHardwareMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) = 0;
+    virtual void setMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) = 0;
     // Marks every buffer's data as changed.
     virtual void setDirty(E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) = 0;
 };

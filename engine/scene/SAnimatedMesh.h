@@ -53,9 +53,9 @@ public:
             Meshes[i]->setMaterialFlag(flag, value);
     }
 
-    void setHardwareMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {
+    void setMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {
         for (u32 i = 0; i < Meshes.size(); ++i)
-            Meshes[i]->setHardwareMappingHint(hint, kind);
+            Meshes[i]->setMappingHint(hint, kind);
     }
 
     void setDirty(E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {

@@ -36,9 +36,9 @@ public:
             MeshBuffers[i]->getMaterial().setFlag(flag, value);
     }
 
-    void setHardwareMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {
+    void setMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {
         for (u32 i = 0; i < MeshBuffers.size(); ++i)
-            MeshBuffers[i]->setHardwareMappingHint(hint, kind);
+            MeshBuffers[i]->setMappingHint(hint, kind);
     }
 
     void setDirty(E_BUFFER_TYPE kind = EBT_VERTEX_AND_INDEX) override {
@@ -55,7 +55,7 @@ public:
     }
 
     // The union of the buffers' boxes; (0, 0, 0)-(0, 0, 0) without buffers.
-    void recalculateBoundingBox() {
+    void recomputeBoundingBox() {
         if (MeshBuffers.empty()) {
             BoundingBox.reset(core::vector3df(0, 0, 0));
             return;

@@ -78,6 +78,24 @@ struct SViewVolume {
         return true;
     }
 
+    // True when one plane has all eight corners of box strictly in front of it (signed
+    // distance above 0.000001): the box is certainly outside the volume.
+    bool isBoxOutside(const core::aabbox3df& box) const {
+        core::vector3df corners[8];
+        box.getEdges(corners);
+        for (const auto& plane : planes) {
+            bool allOutside = true;
+            for (const auto& corner : corners)
+                if (plane.Normal.dotProduct(corner) + plane.D <= core::ROUNDING_ERROR_f32) {
+                    allOutside = false;
+                    break;
+                }
+            if (allOutside)
+                return true;
+        }
+        return false;
+    }
+
     core::matrix4& getTransform(EMatrix slot) { return matrices[slot]; }
     const core::matrix4& getTransform(EMatrix slot) const { return matrices[slot]; }
     void setTransform(EMatrix slot, const core::matrix4& m) { matrices[slot] = m; }
