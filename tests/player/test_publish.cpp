@@ -137,4 +137,11 @@ TEST_F(Publish, FailuresNameTheFileAndLeaveNoOutput) {
         EXPECT_EQ(listDir(), before);
     }
     EXPECT_EQ(readText(path("existing")), "keep me");
+
+    // A folder where nothing can be created, whoever runs the test.
+    stringc error;
+    EXPECT_FALSE(publishDocument(path("player").c_str(), path("doc").c_str(), "/proc/qs-unwritable",
+                                 makePublishTrailer(), error));
+    EXPECT_EQ(std::string(error.charData()).rfind("/proc/qs-unwritable: ", 0), 0u) << error.charData();
+    EXPECT_FALSE(fs::exists("/proc/qs-unwritable"));
 }
