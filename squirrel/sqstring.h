@@ -1,0 +1,42 @@
+// sqstring.h — immutable interned byte strings with a cached hash, and the table that interns them.
+// Two equal strings of one VM are the same object, so string keys compare by pointer.
+#pragma once
+
+#include <string>
+
+#include "sqobject.h"
+
+namespace sq {
+
+struct CStringTable;
+
+struct CString : CRef {
+  CStringTable* table;
+  CString* next;  // chain in the intern table
+  uint32_t hash;
+  uint32_t len;
+  const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+  void destroy() override;
+  std::string str() const { return std::string(data(), len); }
+
+ private:
+  friend struct CStringTable;
+  CString(CStringTable* t, uint32_t h, uint32_t l) : table(t), next(nullptr), hash(h), len(l) {}
+};
+
+uint32_t hashString(const char* s, size_t len);
+
+struct CStringTable {
+  CStringTable();
+  ~CStringTable();
+  CString* add(const char* s, size_t len);  // the interned string (count not incremented)
+  void remove(CString* s);
+
+ private:
+  void resize(size_t newSize);
+  std::vector<CString*> buckets_;
+  size_t count_ = 0;
+};
+
+}  // namespace sq

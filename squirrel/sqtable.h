@@ -1,0 +1,76 @@
+// sqtable.h — hash tables: chained scatter table with Brent's variation (every node of a chain
+// shares its main position), cached string hashes and an optional delegate.
+#pragma once
+
+#include "sqstring.h"
+
+namespace sq {
+
+inline uint32_t hashKey(const SValue& k) {
+  switch (k.type) {
+    case OT_STRING: return k.str->hash;
+    case OT_INTEGER:
+    case OT_BOOL: return (uint32_t)k.i;
+    case OT_FLOAT: {
+      uint32_t b;
+      std::memcpy(&b, &k.f, 4);
+      return b ^ (b >> 13);
+    }
+    default: return (uint32_t)((uintptr_t)k.ref >> 4) ^ (uint32_t)((uintptr_t)k.ref >> 12);
+  }
+}
+
+struct CTable : CCollectable {
+  struct Node {
+    SValue key;
+    SValue val;
+    Node* next = nullptr;
+  };
+
+  explicit CTable(CSharedState* ss, uint32_t sizeHint = 0);
+  ~CTable() override;
+  void traverse(CGcVisitor& v) override;
+  void finalize() override;
+
+  Node* find(const SValue& key) const {
+    if (key.type == OT_STRING) return findString(key.str);
+    Node* n = &nodes_[hashKey(key) & (size_ - 1)];
+    do {
+      if (sameValue(n->key, key)) return n;
+      n = n->next;
+    } while (n);
+    return nullptr;
+  }
+  Node* findString(const CString* s) const {
+    Node* n = &nodes_[s->hash & (size_ - 1)];
+    do {
+      if (n->key.type == OT_STRING && n->key.str == s) return n;
+      n = n->next;
+    } while (n);
+    return nullptr;
+  }
+  bool get(const SValue& key, SValue& out) const;  // own slot only
+  bool set(const SValue& key, const SValue& val);  // existing own slot only
+  void newSlot(const SValue& key, const SValue& val);
+  bool remove(const SValue& key);
+  void clear();
+  uint32_t count() const { return count_; }
+  // Next occupied slot at or after `iter`; returns the following iterator or -1 at the end.
+  int32_t next(int32_t iter, SValue& key, SValue& val) const;
+  CTable* clone() const;
+  bool setDelegate(CTable* d);  // false when it would make a cycle
+  CTable* delegate() const { return delegate_; }
+
+ private:
+  Node* mainPosition(const SValue& key) const { return &nodes_[hashKey(key) & (size_ - 1)]; }
+  void allocNodes(uint32_t n);
+  void rehash();
+  Node* freePos();
+  Node* nodes_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t count_ = 0;
+  Node* lastFree_ = nullptr;
+  CTable* delegate_ = nullptr;
+};
+
+}  // namespace sq
