@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "CAttributes.h"
 #include "CCameraSceneNode.h"
+#include "CNullDriver.h"
 #include "ISceneNodeAnimator.h"
 #include "RefPtr.h"
 #include "StubSceneManager.h"
@@ -273,4 +275,35 @@ TEST(CameraAttributes, EngineSetRoundTrip) {
     for (u32 i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(target->getProjectionMatrix()[i], source->getProjectionMatrix()[i]);
     EXPECT_TRUE(target->getFrustum()->cameraPosition.equals(vector3df(0, 0, -10)));
+}
+
+TEST(CameraRender, HandsProjectionAndViewToTheDriver) {
+    struct RecordingDriver : video::CNullDriver {
+        RecordingDriver() : CNullDriver(nullptr, core::dimension2d<s32>(800, 400)) {}
+        void setTransform(video::E_TRANSFORMATION_STATE state, const matrix4& matrix) override {
+            States.push_back(state);
+            Matrices.push_back(matrix);
+        }
+        std::vector<video::E_TRANSFORMATION_STATE> States;
+        std::vector<matrix4> Matrices;
+    };
+    RefPtr<RecordingDriver> driver = adoptRef(new RecordingDriver());
+    StubSceneManager manager(driver.get());
+    RefPtr<CCameraSceneNode> camera =
+        adoptRef(new CCameraSceneNode(nullptr, &manager, -1, vector3df(0, 0, 0), vector3df(10, 0, 0)));
+    // The aspect ratio comes from the driver's screen size.
+    EXPECT_FLOAT_EQ(camera->getAspectRatio(), 2.0f);
+    camera->registerForRendering();
+    camera->render();
+    ASSERT_EQ(driver->States.size(), 2u);
+    EXPECT_EQ(driver->States[0], video::ETS_PROJECTION);
+    EXPECT_EQ(driver->States[1], video::ETS_VIEW);
+    EXPECT_TRUE(driver->Matrices[0] == camera->getProjectionMatrix());
+    EXPECT_TRUE(driver->Matrices[1] == camera->getViewMatrix());
+
+    // Without a driver nothing happens.
+    StubSceneManager empty;
+    camera->setSceneManager(&empty);
+    camera->render();
+    EXPECT_EQ(driver->States.size(), 2u);
 }

@@ -4,6 +4,7 @@
 
 #include "CMeshBuffer.h"
 #include "CMeshCache.h"
+#include "CMeshManipulator.h"
 #include "RefPtr.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
@@ -214,4 +215,64 @@ TEST(MeshCache, NamesLookupsAndOwnership) {
     cache->clearUnusedMeshes();
     EXPECT_EQ(cache->getMeshCount(), 1u);
     EXPECT_EQ(second->referenceCount(), 2);
+}
+
+TEST(MeshManipulator, FlipsColoursCopiesAndCounts) {
+    RefPtr<IMeshManipulator> manipulator = adoptRef(createMeshManipulator());
+    EXPECT_EQ(manipulator->createMeshCopy(nullptr), nullptr);
+    EXPECT_EQ(manipulator->getPolyCount(static_cast<IMesh*>(nullptr)), 0);
+    EXPECT_EQ(manipulator->getPolyCount(static_cast<IAnimatedMesh*>(nullptr)), 0);
+    manipulator->flipSurfaces(nullptr);
+    manipulator->setVertexColors(nullptr, video::SColor(0));
+
+    RefPtr<SMeshBuffer> standard = adoptRef(new SMeshBuffer());
+    RefPtr<SMeshBufferLightMap> twoCoords = adoptRef(new SMeshBufferLightMap());
+    for (int i = 0; i < 3; ++i) {
+        standard->Vertices.push_back(vertexAt(static_cast<f32>(i), 0, 0));
+        video::S3DVertex2TCoords v(vertexAt(0, static_cast<f32>(i), 0));
+        v.Color = video::SColor(0x10203040);
+        v.TCoords2 = core::vector2df(0.25f, 0.75f);
+        twoCoords->Vertices.push_back(v);
+    }
+    const u16 triangles[7] = {0, 1, 2, 2, 1, 0, 1};
+    for (u16 index : triangles)
+        standard->Indices.push_back(index);
+    twoCoords->Indices.push_back(0);
+    twoCoords->Indices.push_back(1);
+    twoCoords->Indices.push_back(2);
+    twoCoords->getMaterial().Wireframe = true;
+
+    RefPtr<SMesh> mesh = adoptRef(new SMesh());
+    mesh->addMeshBuffer(standard.get());
+    mesh->addMeshBuffer(twoCoords.get());
+    mesh->setBoundingBox(core::aabbox3df(vector3df(-3, -3, -3), vector3df(3, 3, 3)));
+    EXPECT_EQ(manipulator->getPolyCount(mesh.get()), 3);
+
+    manipulator->flipSurfaces(mesh.get());
+    const u16 flipped[7] = {0, 2, 1, 2, 0, 1, 1};
+    for (u32 i = 0; i < 7; ++i)
+        EXPECT_EQ(standard->Indices[i], flipped[i]) << i;
+
+    // Alpha reaches every format, stepping by each format's vertex size.
+    manipulator->setVertexColorAlpha(mesh.get(), 0x80);
+    EXPECT_EQ(twoCoords->Vertices[2].Color.color, 0x80203040u);
+    EXPECT_EQ(twoCoords->Vertices[2].TCoords2.X, 0.25f);
+    EXPECT_EQ(standard->Vertices[1].Color.getAlpha(), 0x80u);
+    manipulator->setVertexColors(mesh.get(), video::SColor(0xFF00FF00));
+    EXPECT_EQ(twoCoords->Vertices[1].Color.color, 0xFF00FF00u);
+
+    RefPtr<SMesh> copy = adoptRef(manipulator->createMeshCopy(mesh.get()));
+    ASSERT_EQ(copy->getMeshBufferCount(), 2u);
+    EXPECT_NE(copy->getMeshBuffer(1u), twoCoords.get());
+    EXPECT_EQ(copy->getMeshBuffer(1u)->getVertexType(), video::EVT_2TCOORDS);
+    EXPECT_TRUE(copy->getMeshBuffer(1u)->getMaterial().Wireframe);
+    EXPECT_EQ(copy->getMeshBuffer(0u)->getIndexCount(), 7u);
+    EXPECT_EQ(static_cast<const video::S3DVertex2TCoords*>(copy->getMeshBuffer(1u)->getVertices())[2].TCoords2.Y, 0.75f);
+    EXPECT_TRUE(copy->getBoundingBox().MaxEdge.equals(vector3df(3, 3, 3)));
+    EXPECT_EQ(copy->getMeshBuffer(0u)->referenceCount(), 1);
+
+    RefPtr<IAnimatedMesh> animated = adoptRef(manipulator->createAnimatedMesh(mesh.get(), EAMT_SKINNED));
+    EXPECT_EQ(animated->getMeshType(), EAMT_SKINNED);
+    EXPECT_EQ(animated->getMesh(0), mesh.get());
+    EXPECT_EQ(manipulator->getPolyCount(animated.get()), 3);
 }
