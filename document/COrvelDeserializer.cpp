@@ -73,14 +73,10 @@ bool COrvelDeserializer::readHeader(SOrvelHeader& header) {
 
     u8 bytes[ORVEL_HEADER_SIZE] = {};
     const u32 got = readBytes(bytes, 4);
-    if (got < 4 || (std::memcmp(bytes, ORVEL_MAGIC, 4) != 0 && std::memcmp(bytes, ORVEL_MAGIC_ALTERNATIVE, 4) != 0)) {
-        logProblem("Not a document: wrong file header");
+    if (got < 4 || (std::memcmp(bytes, ORVEL_MAGIC, 4) != 0 && std::memcmp(bytes, ORVEL_MAGIC_ALTERNATIVE, 4) != 0))
         return false;
-    }
-    if (readBytes(bytes + 4, 8) < 8) {
-        logProblem("Not a document: file header cut short");
+    if (readBytes(bytes + 4, 8) < 8)
         return false;
-    }
     std::memcpy(header.Version, bytes + 4, 4);
     header.Version[4] = 0;
     return true;

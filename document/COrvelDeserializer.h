@@ -69,8 +69,8 @@ public:
 
     // --- header and chunks ---
 
-    // Reads the 12-byte file header. False (and a log line) when the magic is neither "orvl" nor
-    // "orvL" or the header is cut short. Starts chunk tracking afresh.
+    // Reads the 12-byte file header. False when the magic is neither "orvl" nor "orvL" or the
+    // header is cut short (the caller reports it). Starts chunk tracking afresh.
     bool readHeader(SOrvelHeader& header);
     bool readHeader();
 
