@@ -86,7 +86,10 @@ u32 CNullDriver::getRealTime() const {
     return static_cast<u32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void CNullDriver::setRealTimeSource(std::function<u32()> source) { RealTimeSource = std::move(source); }
+void CNullDriver::setRealTimeSource(std::function<u32()> source) {
+    RealTimeSource = std::move(source);
+    FPSCounter.start(getRealTime());
+}
 
 bool CNullDriver::queryFeature(E_VIDEO_DRIVER_FEATURE) const { return false; }
 

@@ -236,7 +236,8 @@ public:
 
     // Installs the mesh manipulator (grabbed) that getMeshManipulator returns.
     void setMeshManipulator(scene::IMeshManipulator* manipulator);
-    // Replaces the clock used for the frame statistics (milliseconds, monotonic).
+    // Replaces the clock of the frame statistics (milliseconds, monotonic) and starts a new
+    // measuring period on it.
     void setRealTimeSource(std::function<u32()> source);
     // The stored fog values.
     void getFog(SColor& color, bool& linearFog, f32& start, f32& end, f32& density, bool& pixelFog,
