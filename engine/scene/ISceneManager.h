@@ -33,7 +33,7 @@ namespace video {
 class IVideoDriver;
 class ITexture;
 class IImage;
-struct SMaterial;
+class SMaterial;
 } // namespace video
 
 namespace scene {
