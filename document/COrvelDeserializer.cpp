@@ -184,11 +184,9 @@ u32 COrvelDeserializer::readBytes(void* buffer, u32 size) {
     return total;
 }
 
-void COrvelDeserializer::readRaw(void* buffer, u32 size) { readBytes(buffer, size); }
-
 u32 COrvelDeserializer::readUInt() {
     u8 b[4];
-    readRaw(b, 4);
+    readBytes(b, 4);
     return decodeU32(b);
 }
 
@@ -198,7 +196,7 @@ f32 COrvelDeserializer::readFloat() { return bitsToFloat(readUInt()); }
 
 u8 COrvelDeserializer::readByte() {
     u8 b;
-    readRaw(&b, 1);
+    readBytes(&b, 1);
     return b;
 }
 
@@ -206,7 +204,7 @@ bool COrvelDeserializer::readBool() { return readByte() != 0; }
 
 u16 COrvelDeserializer::readUShort() {
     u8 b[2];
-    readRaw(b, 2);
+    readBytes(b, 2);
     return decodeU16(b);
 }
 
@@ -225,7 +223,7 @@ bool COrvelDeserializer::readString(core::stringc& target) {
     std::unique_ptr<c8[]> text(new (std::nothrow) c8[static_cast<size_t>(count) + 1]);
     if (!text)
         return false;
-    readRaw(text.get(), count);
+    readBytes(text.get(), count);
     text[count] = 0;
     target = text.get();
     return true;

@@ -162,8 +162,6 @@ private:
     long fileSize() const;
     // The end of the innermost tracked chunk that holds pos, or the file size.
     long enclosingEnd(long pos) const;
-    // Reads exactly size bytes, zero-filling what the file does not hold.
-    void readRaw(void* buffer, u32 size);
     void logProblem(const c8* text);
 
     RefPtr<io::IReadFile> file_;
