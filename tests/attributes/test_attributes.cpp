@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CAttributes.h"
+#include "CNullDriver.h"
 
 using namespace krx;
 using namespace krx::io;
@@ -503,4 +504,53 @@ TEST(Attributes, BytesArraysAndPointers) {
     set->setUserPointerRefCounted("obj", object.get());
     set->clear();
     EXPECT_EQ(object->referenceCount(), 1);
+}
+
+TEST(Attributes, TexturesAreGrabbedAndFoundByNameThroughTheDriver) {
+    auto driver = RefPtr<video::IVideoDriver>::adopt(video::createNullDriver(nullptr, core::dimension2d<s32>(8, 8)));
+    ASSERT_TRUE(driver);
+    video::ITexture* wall = driver->addTexture(core::dimension2d<s32>(2, 2), "Media/Wall.png");
+    video::ITexture* floor = driver->addTexture(core::dimension2d<s32>(2, 2), "floor.png");
+    ASSERT_TRUE(wall && floor);
+    const s32 wallReferences = wall->referenceCount();
+    const s32 driverReferences = driver->referenceCount();
+    {
+        auto set = RefPtr<CAttributes>::adopt(new CAttributes(driver.get()));
+        EXPECT_EQ(driver->referenceCount(), driverReferences + 1);
+        set->addTexture("Texture1", wall);
+        set->addTexture("Texture2", nullptr);
+        EXPECT_EQ(wall->referenceCount(), wallReferences + 1);
+        EXPECT_EQ(set->getAsTexture("Texture1"), wall);
+        EXPECT_EQ(str(set->getAsString("Texture1")), str(wall->getName()));
+        EXPECT_EQ(str(set->getAsString("Texture2")), "");
+        EXPECT_EQ(set->getAttributeType("Texture2"), EAT_TEXTURE);
+
+        set->setString("Texture2", "floor.png");
+        EXPECT_EQ(set->getAsTexture("Texture2"), floor);
+        set->setString("Texture2", wall->getName().charData());
+        EXPECT_EQ(set->getAsTexture("Texture2"), wall);
+        EXPECT_EQ(wall->referenceCount(), wallReferences + 2);
+
+        set->setString("Texture1", ""); // the empty name clears without a lookup
+        EXPECT_EQ(set->getAsTexture("Texture1"), nullptr);
+        set->setTexture("Texture1", floor);
+        EXPECT_EQ(set->getAsTexture("Texture1"), floor);
+        set->setString("Texture1", "no such texture.png");
+        EXPECT_EQ(set->getAsTexture("Texture1"), nullptr);
+
+        set->setTexture("New", wall); // missing name: appended
+        EXPECT_EQ(set->getAttributeCount(), 3);
+        EXPECT_EQ(set->getAsTexture(2), wall);
+        EXPECT_EQ(set->getAsInt("New"), 0);
+        set->setTexture("New", nullptr);
+        EXPECT_EQ(wall->referenceCount(), wallReferences + 1);
+    }
+    EXPECT_EQ(wall->referenceCount(), wallReferences);
+    EXPECT_EQ(driver->referenceCount(), driverReferences);
+
+    // Without a driver a name finds nothing.
+    auto alone = makeSet();
+    alone->addTexture("Texture1", wall);
+    alone->setString("Texture1", "floor.png");
+    EXPECT_EQ(alone->getAsTexture("Texture1"), nullptr);
 }
