@@ -63,8 +63,9 @@ SMesh* makeBoxMesh(s32 materialType, video::ITexture* texture) {
 }
 
 void BM_DrawScene(benchmark::State& state) {
+    // The null driver with material renderers that tell transparent types apart.
     const RefPtr<video::IVideoDriver> driver =
-        RefPtr<video::IVideoDriver>::adopt(video::createNullDriver(nullptr, core::dimension2d<s32>(800, 600)));
+        RefPtr<video::IVideoDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2d<s32>(800, 600)));
     for (s32 i = 0; i < video::EMT_BUILT_IN_COUNT; ++i) {
         const bool transparent = (i >= 12 && i <= 16) || i == 18 || i == 19 || i == 21 || i == 22;
         const RefPtr<TransparencyRenderer> renderer = RefPtr<TransparencyRenderer>::adopt(new TransparencyRenderer(transparent));
