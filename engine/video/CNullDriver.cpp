@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "CImage.h"
 #include "CSoftwareTexture.h"
@@ -91,6 +92,17 @@ void CNullDriver::setRealTimeSource(std::function<u32()> source) {
     FPSCounter.start(getRealTime());
 }
 
+bool CNullDriver::checkPrimitiveCount(u32 primitiveCount) const {
+    const u32 limit = getMaxPrimitiveCount();
+    if (primitiveCount <= limit)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof(text), "Could not draw triangles, too many primitives(%u), maxium is %u.",
+                  primitiveCount, limit);
+    os::log(text, ELL_ERROR);
+    return false;
+}
+
 bool CNullDriver::queryFeature(E_VIDEO_DRIVER_FEATURE) const { return false; }
 
 void CNullDriver::disableFeature(E_VIDEO_DRIVER_FEATURE feature, bool flag) {
@@ -147,8 +159,9 @@ ITexture* CNullDriver::getTexture(const c8* fileName) {
     if (!fileName)
         return nullptr;
     const core::stringc absolutePath = FileSystem ? FileSystem->getAbsolutePath(fileName) : core::stringc(fileName);
-    if (ITexture* texture = findTexture(absolutePath.charData()))
-        return texture;
+    if (!absolutePath.empty())
+        if (ITexture* texture = findTexture(absolutePath.charData()))
+            return texture;
     if (ITexture* texture = findTexture(fileName))
         return texture;
 

@@ -253,6 +253,13 @@ protected:
     ITexture* loadTextureFromFile(io::IReadFile* file);
     // Sorts the cache by name when needed.
     void sortTextureCache();
+    // False (with the logged error) when primitiveCount exceeds getMaxPrimitiveCount();
+    // concrete drivers check this before drawing.
+    bool checkPrimitiveCount(u32 primitiveCount) const;
+    // True unless the feature was switched off with disableFeature.
+    bool isFeatureEnabled(E_VIDEO_DRIVER_FEATURE feature) const {
+        return feature >= 0 && feature < EVDF_COUNT && FeatureEnabled[feature];
+    }
     // Milliseconds of the frame-statistics clock.
     u32 getRealTime() const;
 

@@ -39,6 +39,15 @@ public:
     int Created = 0, Drawn = 0, Deleted = 0;
 };
 
+// A driver with a small primitive limit, as concrete drivers have.
+class CLimitedDriver : public CNullDriver {
+public:
+    CLimitedDriver() : CNullDriver(nullptr, core::dimension2d<s32>(8, 8)) {}
+    u32 getMaxPrimitiveCount() const override { return 100; }
+    using CNullDriver::checkPrimitiveCount;
+    using CNullDriver::isFeatureEnabled;
+};
+
 } // namespace
 
 TEST(NullDriver, BuiltInMaterialRenderersAndRenaming) {
@@ -323,4 +332,20 @@ TEST(NullDriver, RecordingDriverKeepsTransformsAndMaterials) {
     EXPECT_TRUE(driver->getTransform(ETS_VIEW).isIdentityMatrix());
     EXPECT_EQ(driver->LastMaterial.MaterialType, EMT_TRANSPARENT_ALPHA_CHANNEL);
     EXPECT_EQ(driver->Calls, (std::vector<std::string>{"setTransform world", "setMaterial type 13"}));
+}
+
+TEST(NullDriver, PrimitiveLimitAndDisabledFeatures) {
+    test::CCapturingLogger log;
+    RefPtr<CLimitedDriver> driver = adoptRef(new CLimitedDriver());
+    EXPECT_TRUE(driver->checkPrimitiveCount(100));
+    EXPECT_FALSE(driver->checkPrimitiveCount(101));
+    EXPECT_TRUE(log.has("Could not draw triangles, too many primitives(101), maxium is 100.", ELL_ERROR));
+
+    EXPECT_TRUE(driver->isFeatureEnabled(EVDF_MULTITEXTURE));
+    driver->disableFeature(EVDF_MULTITEXTURE);
+    EXPECT_FALSE(driver->isFeatureEnabled(EVDF_MULTITEXTURE));
+    driver->disableFeature(EVDF_MULTITEXTURE, false);
+    EXPECT_TRUE(driver->isFeatureEnabled(EVDF_MULTITEXTURE));
+    driver->disableFeature(EVDF_COUNT);
+    EXPECT_FALSE(driver->isFeatureEnabled(EVDF_COUNT));
 }
