@@ -428,6 +428,15 @@ TEST_F(SceneGraph, NodeFactoriesHandleNullMeshesAndParents) {
     EXPECT_EQ(node->getMaterialCount(), 1u);
     EXPECT_EQ(mesh->referenceCount(), 2);
 
+    // An empty mesh registers for nothing and draws nothing.
+    const RefPtr<SMesh> emptyMesh = RefPtr<SMesh>::adopt(new SMesh());
+    IMeshSceneNode* hollow = manager->addMeshSceneNode(emptyMesh.get());
+    ASSERT_NE(hollow, nullptr);
+    EXPECT_EQ(hollow->getMaterialCount(), 0u);
+    driver->clearCalls();
+    manager->drawScene(nullptr);
+    EXPECT_EQ(driver->count("drawMeshBuffer"), 1u); // the one-buffer node only
+
     ICameraSceneNode* camera = manager->addCameraSceneNodeFPS(nullptr, 300.0f, 0.5f, -1, nullptr, 0, false, 0.0f);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(manager->getActiveCamera(), camera);
