@@ -80,7 +80,8 @@ int CCompiler::toReg(SExp& e) {
     case EK_OBJECTK: {
       int obj = fs_->popTarget();
       int t = fs_->pushTarget();
-      fs_->emit(OP_GETK, t, e.klit, obj);
+      if (e.parent) fs_->emit(OP_GETPARENT, t, obj);
+      else fs_->emit(OP_GETK, t, e.klit, obj);
       e = SExp{EK_EXPR, t};
       return t;
     }
@@ -188,6 +189,7 @@ SExp CCompiler::expression() {
 }
 
 SExp CCompiler::assign(SExp e, int op) {
+  if (e.parent) error("can't assign expression");
   switch (e.kind) {
     case EK_LOCAL: {
       if (op == TK_NEWSLOT) error("can't 'create' a local slot");
@@ -527,10 +529,8 @@ SExp CCompiler::postfix() {
         if (tok() == TK_PARENT) {
           next();
           int r = toReg(e);
-          fs_->popTarget();
-          int t = fs_->pushTarget();
-          fs_->emit(OP_GETPARENT, t, r);
-          e = SExp{EK_EXPR, t};
+          e = SExp{EK_OBJECTK, r, fs_->literal(str("parent"))};
+          e.parent = true;
           break;
         }
         SValue name;
@@ -570,6 +570,7 @@ SExp CCompiler::postfix() {
 SExp CCompiler::call(SExp e) {
   next();  // '('
   int f, th;
+  if (e.parent) toReg(e);
   if (e.kind == EK_OBJECTK) {
     int obj = fs_->popTarget();
     f = fs_->pushTarget();

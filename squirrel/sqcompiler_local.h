@@ -22,6 +22,7 @@ struct SExp {
   int reg = -1;
   int klit = -1;
   int callPc = -1;  // pc of the call instruction when the expression is a call
+  bool parent = false;  // EK_OBJECTK of the `parent` pseudo-slot: read as the delegate
 };
 
 class CCompiler {

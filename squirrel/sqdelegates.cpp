@@ -236,20 +236,25 @@ bool sortCompare(CVM* v, const SValue& cmp, const SValue& a, const SValue& b, in
   return true;
 }
 
-bool siftDown(CVM* v, const SValue& cmp, std::vector<SValue>& a, size_t root, size_t end) {
-  for (;;) {
-    size_t child = root * 2 + 1;
-    if (child > end) return true;
+// Heap layout of the established interpreter: the children of i are 2i and 2i+1, so the root
+// only ever trades places with element 1. The order of equal keys depends on it.
+bool siftDown(CVM* v, const SValue& cmp, std::vector<SValue>& a, size_t root, size_t bottom) {
+  while (root * 2 <= bottom) {
+    size_t child = root * 2, maxChild;
     int c;
-    if (child + 1 <= end) {
+    if (child == bottom) {
+      maxChild = child;
+    } else {
       if (!sortCompare(v, cmp, a[child], a[child + 1], c)) return false;
-      if (c < 0) ++child;
+      maxChild = c > 0 ? child : child + 1;
     }
-    if (!sortCompare(v, cmp, a[root], a[child], c)) return false;
+    if (maxChild == root) return true;
+    if (!sortCompare(v, cmp, a[root], a[maxChild], c)) return false;
     if (c >= 0) return true;
-    std::swap(a[root], a[child]);
-    root = child;
+    std::swap(a[root], a[maxChild]);
+    root = maxChild;
   }
+  return true;
 }
 
 SQInteger arr_sort(HSQUIRRELVM v) {

@@ -59,12 +59,7 @@ bool CVM::execute(SValue& out) {
       case OP_LINE:
         if (ss->debugHook.type != OT_NULL) {
           SAVEIP();
-          SValue args[4] = {SValue((SQInteger)'l'), fn->sourceName, SValue((SQInteger)I.a1), fn->name};
-          SValue hook = ss->debugHook, dummy, root = ss->root;
-          SValue keepHook = hook;
-          ss->debugHook.setNull();  // no events from inside the hook
-          callWith(hook, root, args, 4, dummy);
-          ss->debugHook = keepHook;
+          debugEvent('l', fn, I.a1);
           REFRESH();
         }
         break;
@@ -242,11 +237,14 @@ bool CVM::execute(SValue& out) {
         } else if (self.type == OT_INSTANCE) {
           found = self.inst->get(k, v);
         }
+        bool classMember = false;
+        if (!found && self.type == OT_CLASS) found = classMember = self.cls->get(k, v);
         if (!found) {
           SValue key = k;
           CHECK(get(self, key, v));
         }
-        R[I.a3] = self.type == OT_CLASS ? R[0] : self;
+        // A method fetched from a class runs on the caller's `this` (base-class calls).
+        R[I.a3] = classMember ? R[0] : self;
         R[I.a0] = std::move(v);
         break;
       }
@@ -353,6 +351,11 @@ bool CVM::execute(SValue& out) {
         break;
       }
       case OP_RETURN: {
+        if (ss->debugHook.type != OT_NULL) {
+          SAVEIP();
+          debugEvent('r', fn, fn->lineAt((uint32_t)(ip - fn->code.data() - 1)));
+          REFRESH();
+        }
         SValue ret;
         if (ci->flags & CI_CTOR) ret = R[0];
         else if (I.a0 != kNoReg) ret = R[I.a1];
@@ -557,6 +560,10 @@ bool CVM::execute(SValue& out) {
           }
         } else {
           SValue a = v, r;
+          if (!(a.type == OT_TABLE || a.type == OT_INSTANCE || a.type == OT_USERDATA)) {
+            raise("arith op %c on between '%s' and 'integer'", d > 0 ? '+' : '-', typeName(a));
+            THROW();
+          }
           CHECK(arith(OP_ADD, a, SValue((SQInteger)d), r));
           R[I.a1] = r;
           if (I.a0 != kNoReg) R[I.a0] = I.a2 ? a : r;
@@ -567,6 +574,10 @@ bool CVM::execute(SValue& out) {
       case OP_PINC: {
         SValue o = R[I.a1], k = R[I.a2], v, r;
         CHECK(get(o, k, v));
+        if (!(v.type & SQOBJ_NUMERIC) && !(v.type == OT_TABLE || v.type == OT_INSTANCE || v.type == OT_USERDATA)) {
+          raise("arith op %c on between '%s' and 'integer'", (int8_t)I.a3 > 0 ? '+' : '-', typeName(v));
+          THROW();
+        }
         CHECK(arith(OP_ADD, v, SValue((SQInteger)(int8_t)I.a3), r));
         CHECK(set(o, k, r));
         if (I.a0 != kNoReg) R[I.a0] = I.op == OP_PINC ? v : r;

@@ -106,7 +106,18 @@ bool CVM::startScriptCall(CClosure* c, uint32_t base, uint32_t nargs, int32_t ta
     SValue tmp;
     s[0] = realValue(c->env, tmp);
   }
+  if (ss->debugHook.type != OT_NULL) debugEvent('c', p, p->lineInfos.empty() ? 0 : p->lineInfos[0].line);
   return true;
+}
+
+void CVM::debugEvent(int event, CFuncProto* p, int32_t line) {
+  SValue hook = ss->debugHook, dummy, root = ss->root;
+  SValue args[4] = {SValue((SQInteger)event), p->sourceName, SValue((SQInteger)line), p->name};
+  ss->debugHook.setNull();  // no events from inside the hook
+  SValue savedErr = lastError;
+  callWith(hook, root, args, 4, dummy);
+  lastError = savedErr;
+  if (ss->debugHook.type == OT_NULL) ss->debugHook = hook;
 }
 
 void CVM::popFrame() {

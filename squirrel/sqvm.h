@@ -91,6 +91,7 @@ struct CVM : CCollectable {
   bool resumeGenerator(CGenerator* g, SValue& out);
   void popFrame();
   bool callErrorHandler();
+  void debugEvent(int event, CFuncProto* p, int32_t line);  // calls the script debug hook
 
   // --- operations ---
   bool get(const SValue& self, const SValue& key, SValue& out, bool raiseIfMissing = true);

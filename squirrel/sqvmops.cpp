@@ -353,13 +353,13 @@ bool CVM::arith(uint8_t op, const SValue& a, const SValue& b, SValue& out) {
         case OP_MUL: out.setInt((SQInteger)(x * y)); return true;
         case OP_DIV:
           if (b.i == 0) return raise("division by zero");
-          if (b.i == -1) out.setInt((SQInteger)(0u - x));
-          else out.setInt(a.i / b.i);
+          if (b.i == -1 && a.i == INT32_MIN) return raise("integer overflow");
+          out.setInt(a.i / b.i);
           return true;
         default:
           if (b.i == 0) return raise("modulo by zero");
-          if (b.i == -1) out.setInt(0);
-          else out.setInt(a.i % b.i);
+          if (b.i == -1 && a.i == INT32_MIN) return raise("integer overflow");
+          out.setInt(a.i % b.i);
           return true;
       }
     }
