@@ -31,7 +31,7 @@ struct SCompileError {
 
 class CLexer {
  public:
-  CLexer(const char* src, size_t len) : src_(src), end_(src + len), p_(src) { next(); }
+  CLexer(const char* src, size_t len) : end_(src + len), p_(src) { next(); }
   int lex();          // reads the next token and returns it
   int token = 0;      // current token
   int prevToken = 0;  // token before it
@@ -62,7 +62,6 @@ class CLexer {
   int readString(int delim, bool verbatim);
   int readNumber();
   int readIdentifier();
-  const char* src_;
   const char* end_;
   const char* p_;
   int cur_ = 0;
