@@ -2,12 +2,21 @@
 // own and is added here through its factory.
 #include "krxImageCodecs.h"
 
+#include "CImageLoaderBMP.h"
+#include "CImageLoaderJPG.h"
+#include "CImageLoaderPCX.h"
+#include "CImageLoaderPPM.h"
+#include "CImageLoaderPSD.h"
+#include "CImageLoaderPng.h"
+#include "CImageLoaderTGA.h"
+#include "CImageLoaderWAL.h"
+
 namespace krx {
 namespace video {
 
 std::vector<IImageLoader*> createBuiltInImageLoaders() {
-    std::vector<IImageLoader*> loaders;
-    return loaders;
+    return {createImageLoaderBMP(), createImageLoaderJPG(), createImageLoaderTGA(), createImageLoaderPSD(),
+            createImageLoaderPCX(), createImageLoaderPNG(), createImageLoaderWAL(), createImageLoaderPPM()};
 }
 
 std::vector<IImageWriter*> createBuiltInImageWriters() {
