@@ -9,7 +9,7 @@ uint32_t hashString(const char* s, size_t len) {
   uint32_t h = (uint32_t)len;
   size_t step = (len >> 5) | 1;
   for (size_t l1 = len; l1 >= step; l1 -= step)
-    h = h ^ ((h << 5) + (h >> 2) + (uint32_t)(unsigned char)s[l1 - 1]);
+    h = h ^ ((h << 5) + (h >> 2) + (uint32_t)(unsigned char)s[len - l1]);
   return h;
 }
 
