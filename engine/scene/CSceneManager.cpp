@@ -13,6 +13,11 @@
 #include "CLightSceneNode.h"
 #include "CMeshCache.h"
 #include "CMeshSceneNode.h"
+#include "CMetaTriangleSelector.h"
+#include "COctTreeTriangleSelector.h"
+#include "CSceneNodeAnimatorCameraFPS.h"
+#include "CTriangleBBSelector.h"
+#include "CTriangleSelector.h"
 #include "IAnimatedMesh.h"
 #include "IMeshLoader.h"
 #include "IReadFile.h"
@@ -172,17 +177,25 @@ ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const co
     return camera;
 }
 
-// The orbit and first-person controllers are not part of this library; these make the plain
-// camera, active, so that a scene can still be viewed.
+// The orbit controller is not part of this library; this makes the plain camera, active, so
+// that a scene can still be viewed.
 ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode* parent, f32 /*rotateSpeed*/, f32 /*zoomSpeed*/,
                                                         f32 /*translationSpeed*/, s32 id) {
     return addCameraSceneNode(parent, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), id);
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode* parent, f32 /*rotateSpeed*/, f32 /*moveSpeed*/,
-                                                       s32 id, const SKeyMap* /*keyMapArray*/, s32 /*keyMapSize*/,
-                                                       bool /*noVerticalMovement*/, f32 /*jumpSpeed*/) {
-    return addCameraSceneNode(parent, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), id);
+ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode* parent, f32 rotateSpeed, f32 moveSpeed, s32 id,
+                                                       const SKeyMap* keyMapArray, s32 keyMapSize,
+                                                       bool noVerticalMovement, f32 jumpSpeed) {
+    ICameraSceneNode* camera = addCameraSceneNode(parent, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), id);
+    if (!camera)
+        return nullptr;
+    auto* controller = new CSceneNodeAnimatorCameraFPS(CursorControl, rotateSpeed, moveSpeed, jumpSpeed, keyMapArray,
+                                                       keyMapSize > 0 ? static_cast<u32>(keyMapSize) : 0u,
+                                                       noVerticalMovement);
+    camera->addAnimator(controller);
+    controller->releaseReference();
+    return camera;
 }
 
 ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode* parent, const core::vector3df& position,
@@ -313,10 +326,17 @@ ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnima
 ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32) {
     return nullptr;
 }
-ITriangleSelector* CSceneManager::createTriangleSelector(IMesh*, ISceneNode*) { return nullptr; }
-ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode*) { return nullptr; }
-ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh*, ISceneNode*, s32) { return nullptr; }
-IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector() { return nullptr; }
+ITriangleSelector* CSceneManager::createTriangleSelector(IMesh* mesh, ISceneNode* node) {
+    return mesh ? new CTriangleSelector(mesh, node) : nullptr;
+}
+ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode* node) {
+    return node ? new CTriangleBBSelector(node) : nullptr;
+}
+ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
+                                                                s32 minimalPolysPerNode) {
+    return mesh ? new COctTreeTriangleSelector(mesh, node, minimalPolysPerNode) : nullptr;
+}
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector() { return new CMetaTriangleSelector(); }
 ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ISceneNode*, s32) { return nullptr; }
 IMeshWriter* CSceneManager::createMeshWriter(s32) { return nullptr; }
 
