@@ -43,10 +43,10 @@ COrvelCameraSceneNode::COrvelCameraSceneNode(ISceneNode* parent, ISceneManager* 
 
 void COrvelCameraSceneNode::updateAspectFromScreen() {
     video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-    if (!driver)
-        return;
-    const core::dimension2d<s32>& screen = driver->getScreenSize();
-    Aspect = screen.Height != 0 ? static_cast<f32>(screen.Width) / static_cast<f32>(screen.Height) : 0.0f;
+    if (driver) {
+        const core::dimension2d<s32>& screen = driver->getScreenSize();
+        Aspect = screen.Height != 0 ? static_cast<f32>(screen.Width) / static_cast<f32>(screen.Height) : 0.0f;
+    }
     if (core::iszero(Aspect, aspectTolerance))
         Aspect = defaultAspect;
     recalculateProjectionMatrix();

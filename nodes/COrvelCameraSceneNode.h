@@ -28,8 +28,8 @@ public:
                           const core::vector3df& position = core::vector3df(0, 0, 0),
                           const core::vector3df& lookAt = core::vector3df(0, 0, 100));
 
-    // Aspect = screen width / height of the manager's video driver (1.3333334 when that is 0 or
-    // the screen has no height) and the projection is rebuilt. Nothing without a driver.
+    // Aspect = screen width / height of the manager's video driver (kept without a driver); an
+    // aspect of 0 (or a screen without height) becomes 1.3333334; then the projection is rebuilt.
     void updateAspectFromScreen();
 
     bool isActive() const { return Active; }
