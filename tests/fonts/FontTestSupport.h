@@ -1,0 +1,101 @@
+// Helpers of the font tests: font sheets drawn in memory, a logger that keeps every message and
+// a null driver that records its drawing calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CGUIFont.h"
+#include "CImage.h"
+#include "CRecordingDriver.h"
+#include "ILogger.h"
+#include "RefPtr.h"
+#include "krxLog.h"
+
+namespace krx {
+namespace test {
+
+constexpr u32 SHEET_UPPER_LEFT = 0xFFFFFF00u;   // yellow
+constexpr u32 SHEET_LOWER_RIGHT = 0xFFFF0000u;  // red
+constexpr u32 SHEET_BACKGROUND = 0xFF000000u;   // black
+constexpr u32 SHEET_INK = 0xFFFFFFFFu;
+
+// A 32-bit font sheet with the reference pixels set and one glyph per rectangle: upper-left
+// marker at its upper-left corner, lower-right marker at its lower-right corner and the pixel
+// right of the upper-left marker inked.
+inline RefPtr<video::CImage> makeSheet(s32 width, s32 height, const std::vector<core::rect<s32>>& glyphs,
+                                       video::ECOLOR_FORMAT format = video::ECF_A8R8G8B8) {
+    RefPtr<video::CImage> sheet =
+        RefPtr<video::CImage>::adopt(new video::CImage(format, core::dimension2d<s32>(width, height)));
+    for (s32 y = 0; y < height; ++y)
+        for (s32 x = 0; x < width; ++x)
+            sheet->setPixel(x, y, SHEET_BACKGROUND);
+    for (const core::rect<s32>& r : glyphs) {
+        sheet->setPixel(r.UpperLeftCorner.X, r.UpperLeftCorner.Y, SHEET_UPPER_LEFT);
+        sheet->setPixel(r.UpperLeftCorner.X + 1, r.UpperLeftCorner.Y + 1, SHEET_INK);
+        sheet->setPixel(r.LowerRightCorner.X, r.LowerRightCorner.Y, SHEET_LOWER_RIGHT);
+    }
+    if (width >= 3) {
+        sheet->setPixel(0, 0, SHEET_UPPER_LEFT);
+        sheet->setPixel(1, 0, SHEET_LOWER_RIGHT);
+        sheet->setPixel(2, 0, SHEET_BACKGROUND);
+    }
+    return sheet;
+}
+
+// Glyph rectangles of the given widths side by side in one row from (0, 0), height pixels
+// high, one pixel apart.
+inline std::vector<core::rect<s32>> glyphRow(const std::vector<s32>& widths, s32 height) {
+    std::vector<core::rect<s32>> rects;
+    s32 x = 0;
+    for (s32 w : widths) {
+        rects.emplace_back(x, 0, x + w, height);
+        x += w + 1;
+    }
+    return rects;
+}
+
+// Keeps every message while installed as the engine's logger.
+class CFontLog : public ILogger {
+public:
+    CFontLog() { os::setLogger(this); }
+    ~CFontLog() override {
+        if (os::getLogger() == this)
+            os::setLogger(nullptr);
+    }
+    s32 getLogLevel() const override { return 0; }
+    void setLogLevel(s32) override {}
+    void log(const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
+    void log(const wchar_t*, const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
+    void log(const c8* text, const c8* hint, s32) override {
+        Lines.emplace_back(std::string(text ? text : "") + ": " + (hint ? hint : ""));
+    }
+    void log(const c8* text, s32) override { Lines.emplace_back(text ? text : ""); }
+
+    bool contains(const std::string& part) const {
+        for (const std::string& line : Lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> Lines;
+};
+
+inline RefPtr<video::CRecordingDriver> makeRecordingDriver() {
+    return RefPtr<video::CRecordingDriver>::adopt(new video::CRecordingDriver());
+}
+
+// A font loaded from a sheet of glyphs of the given widths and height.
+inline RefPtr<gui::CGUIFont> makeFont(video::IVideoDriver* driver, const std::vector<s32>& widths, s32 height) {
+    s32 total = 0;
+    for (s32 w : widths)
+        total += w + 1;
+    RefPtr<video::CImage> sheet = makeSheet(total + 1, height + 1, glyphRow(widths, height));
+    RefPtr<gui::CGUIFont> font = RefPtr<gui::CGUIFont>::adopt(new gui::CGUIFont(driver, "test.bmp"));
+    font->loadFromImage(sheet.get(), "test.bmp");
+    return font;
+}
+
+} // namespace test
+} // namespace krx
