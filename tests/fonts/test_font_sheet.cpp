@@ -2,6 +2,8 @@
 // white glyphs on transparency, and sheets that give no font.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "FontTestSupport.h"
 
 namespace krx {
@@ -127,6 +129,35 @@ TEST(FontSheet, SheetsWithoutUsableMarkersGiveNoFont) {
             EXPECT_EQ(font.measureText(L"abc"), core::dimension2d<s32>(0, 0));
             EXPECT_EQ(font.characterIndexAt(L"abc", 1), -1);
         }
+    }
+}
+
+TEST(FontSheet, RandomSheetsLoadOrFailWithoutHarm) {
+    CFontLog log;
+    RefPtr<video::CRecordingDriver> driver = test::makeRecordingDriver();
+    const u32 colours[] = {test::SHEET_UPPER_LEFT, test::SHEET_LOWER_RIGHT, test::SHEET_BACKGROUND,
+                           test::SHEET_INK, 0x00FFFF00u, 0xFF808080u};
+    const video::ECOLOR_FORMAT formats[] = {video::ECF_A8R8G8B8, video::ECF_R8G8B8, video::ECF_A1R5G5B5,
+                                            video::ECF_R5G6B5};
+    std::wstring text;
+    for (wchar_t c = 1; c < 300; ++c)
+        text += c;
+    std::mt19937 random(1234);
+    for (int round = 0; round < 400; ++round) {
+        const s32 width = static_cast<s32>(random() % 24);
+        const s32 height = static_cast<s32>(random() % 24);
+        RefPtr<video::CImage> sheet = RefPtr<video::CImage>::adopt(
+            new video::CImage(formats[round % 4], core::dimension2d<s32>(width, height)));
+        for (s32 y = 0; y < height; ++y)
+            for (s32 x = 0; x < width; ++x)
+                sheet->setPixel(x, y, colours[random() % 6]);
+        gui::CGUIFont font(driver.get(), "random");
+        const bool loaded = font.loadFromImage(sheet.get(), "random.bmp");
+        EXPECT_EQ(loaded, !font.getAreas().empty());
+        font.draw(text.c_str(), core::rect<s32>(0, 0, 64, 64), video::SColor(0xFFFFFFFFu), true, true);
+        font.measureText(text.c_str());
+        font.characterIndexAt(text.c_str(), 40);
+        font.kerningBetween(L'x', L'y');
     }
 }
 
