@@ -70,6 +70,19 @@ TEST(BuiltInFont, LoadsAllPrintableCharactersAsMonospaceGlyphs) {
     texture->unlock();
 }
 
+TEST(BuiltInFont, DrawsTheLoadingLineCentredOnTheScreen) {
+    RefPtr<video::CRecordingDriver> driver = test::makeRecordingDriver();
+    gui::CGUIFontRegistry registry(nullptr, driver.get());
+    ASSERT_TRUE(registry.loadBuiltInFont());
+    registry.getBuiltInFont()->draw(L"Quillstone Engine Loading...", core::rect<s32>(0, 0, 640, 480),
+                                    video::SColor(0xFFFFFFFFu), true, true);
+    const std::vector<std::string> calls = driver->callsStartingWith("draw2DImage");
+    ASSERT_EQ(calls.size(), 28u);
+    // 28 glyphs of 6 x 11 pixels: from (236, 234); 'Q' is glyph 49, row 2, column 13 of the sheet.
+    EXPECT_EQ(calls.front(), "draw2DImage #defaultfont at 236,234 source 91,24,97,35");
+    EXPECT_EQ(calls.back().substr(0, 35), "draw2DImage #defaultfont at 398,234");
+}
+
 TEST(BuiltInFont, WithoutABmpReaderThereIsNoBuiltInFont) {
     CFontLog log;
     gui::CGUIFontRegistry registry(nullptr, nullptr);
