@@ -37,49 +37,52 @@ u16 paletteColour(const u8* entry) {
 }
 
 // Expands 8-bit (rle4 false) or 4-bit run-length data into one palette index per pixel, rows
-// in file order. Returns null on success, otherwise the cause.
+// in file order. A row may be coded up to its padded size (encoders do so); pixels beyond the
+// width are dropped, while codes beyond the padded row or the last row are errors.
+// Returns null on success, otherwise the cause.
 const c8* expandRunLength(CByteReader& in, bool rle4, u32 width, u32 height, std::vector<u8>& indices) {
-    const u64 total = u64(width) * height;
-    u64 p = 0;
-    u64 row = 0;
+    const u64 rowLimit = rle4 ? (u64(width) * 4 + 31) / 32 * 8 : (u64(width) + 3) / 4 * 4;
+    const c8* overrun = "RLE data runs past the end of the image";
+    u64 x = 0, y = 0;
+    auto put = [&](u8 index) {
+        if (x < width)
+            indices[y * width + x] = index;
+        ++x;
+    };
     while (true) {
         if (in.remaining() < 2)
-            return row + 1 >= height || p == total ? nullptr : MSG_TRUNCATED;
+            return y >= height || (y + 1 == height && x >= width) ? nullptr : MSG_TRUNCATED;
         const u8 n = in.u8At();
         const u8 v = in.u8At();
         if (n > 0) {
-            if (n > total - p)
-                return "RLE data runs past the end of the image";
+            if (y >= height || x + n > rowLimit)
+                return overrun;
             for (u32 i = 0; i < n; ++i)
-                indices[p++] = rle4 ? static_cast<u8>((i & 1) ? (v & 0x0F) : (v >> 4)) : v;
+                put(rle4 ? static_cast<u8>((i & 1) ? (v & 0x0F) : (v >> 4)) : v);
             continue;
         }
         if (v == 0) {  // end of row
-            ++row;
-            if (row > height)
-                return "RLE data runs past the end of the image";
-            p = row * width;
+            if (++y > height)
+                return overrun;
+            x = 0;
         } else if (v == 1) {  // end of image
             return nullptr;
         } else if (v == 2) {  // move by dx pixels and dy rows
             if (in.remaining() < 2)
                 return MSG_TRUNCATED;
-            const u8 dx = in.u8At();
-            const u8 dy = in.u8At();
-            const u64 target = p + dx + u64(dy) * width;
-            if (target > total)
-                return "RLE data runs past the end of the image";
-            p = target;
-            row += dy;
+            x += in.u8At();
+            y += in.u8At();
+            if (y > height || x > rowLimit)
+                return overrun;
         } else {  // v literal pixels, padded to an even byte count
             const u32 bytes = rle4 ? (v + 1u) / 2u : v;
             const u8* src = in.take(bytes + (bytes & 1u));
             if (!src)
                 return MSG_TRUNCATED;
-            if (v > total - p)
-                return "RLE data runs past the end of the image";
+            if (y >= height || x + v > rowLimit)
+                return overrun;
             for (u32 i = 0; i < v; ++i)
-                indices[p++] = rle4 ? static_cast<u8>((i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)) : src[i];
+                put(rle4 ? static_cast<u8>((i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)) : src[i]);
         }
     }
 }
