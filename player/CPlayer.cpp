@@ -1,0 +1,233 @@
+// CPlayer start-up and shut-down: device with driver fallback, loading screen, services and
+// document, debug console, start scene and scripts; teardown in the reverse dependency order.
+#include "CPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CKrxEditServices.h"
+#include "COrvelDocument.h"
+#include "COrvelScene.h"
+#include "IFileSystem.h"
+#include "IGUIEnvironment.h"
+#include "IGUIFont.h"
+#include "IGUIListBox.h"
+#include "IReadFile.h"
+#include "ISceneManager.h"
+#include "ITimer.h"
+#include "ITriangleSelector.h"
+#include "IVideoDriver.h"
+#include "KrellixDevice.h"
+
+namespace qs {
+
+using namespace krx;
+
+namespace {
+
+CPlayer* ThePlayer = nullptr;
+
+// The console keeps this many lines before a new one is added.
+constexpr u32 CONSOLE_KEPT_LINES = 30;
+
+} // namespace
+
+CPlayer* CPlayer::getInstance() { return ThePlayer; }
+
+CPlayer::CPlayer(const SPlayerStartup& startup)
+    : Trailer(startup.Trailer), Debug(startup.Debug), DeviceFactory(startup.CreateDevice),
+      MaxFrames(startup.MaxFrames), TimeStepMs(startup.TimeStepMs) {
+    ThePlayer = this;
+
+    createDevice(startup);
+    if (!Device)
+        return;
+
+    if (TimeStepMs > 0 && Device->getTimer()) {
+        Device->getTimer()->setTime(0);
+        Device->getTimer()->stop();
+    }
+
+    drawLoadingScreen();
+    setWindowCaption(true);
+
+    // No sound engine exists in this build yet: SoundEngine stays null.
+
+    Services = adoptRef(new krxedit::CKrxEditServices());
+
+    scene::SOrvelDocumentServices documentServices;
+    documentServices.SceneManager = Device->getSceneManager();
+    documentServices.CursorControl = Device->getCursorControl();
+    Document = adoptRef(new scene::COrvelDocument(documentServices));
+
+    if (startup.DocumentArea)
+        Document->load(startup.DocumentArea);
+
+    Services->setControlInterface(this);
+    Services->setDocument(Document.get());
+
+    if (Debug)
+        createDebugConsole();
+
+    CloseOnEscape = true;
+    setWindowCaption(false);
+
+    // No script engine exists in this build yet: ScriptEngine stays null.
+
+    if (Document)
+        switchToScene(Document->getStartScene());
+
+    if (startup.ScriptFileName)
+        runScriptFile(startup.ScriptFileName);
+    // Running the document's script needs the script engine; without one it is skipped.
+}
+
+CPlayer::~CPlayer() {
+    for (SInitializedSceneData& entry : InitializedScenes) {
+        if (entry.WorldSelector)
+            entry.WorldSelector->releaseReference();
+        entry.WorldSelector = nullptr;
+    }
+    WorldSelector = nullptr;
+    CurrentSceneManager.reset();
+    if (Services)
+        Services->setControlInterface(nullptr);
+    // The document's scenes hold scene managers that use the device's driver: the document
+    // goes before the device.
+    Document.reset();
+    Device.reset();
+    Services.reset();
+    if (ThePlayer == this)
+        ThePlayer = nullptr;
+}
+
+KrellixDevice* CPlayer::tryDevice(const SDeviceParameters& parameters) {
+    DeviceAttempts.push_back(parameters);
+    return DeviceFactory ? DeviceFactory(parameters) : krx::createDevice(parameters);
+}
+
+void CPlayer::createDevice(const SPlayerStartup& startup) {
+    SDeviceParameters parameters;
+    parameters.DriverType = startup.DriverType >= 0 ? startup.DriverType : static_cast<s32>(Trailer.DriverType);
+    parameters.WindowSize.Width = startup.WindowWidth > 0 ? startup.WindowWidth : Trailer.WindowWidth;
+    parameters.WindowSize.Height = startup.WindowHeight > 0 ? startup.WindowHeight : Trailer.WindowHeight;
+    parameters.Bits = Trailer.ColorBits;
+    parameters.ZBufferBits = Trailer.DepthBits;
+    parameters.Fullscreen = (Trailer.FullScreen != 0 || startup.FullScreen) && !startup.Windowed;
+    parameters.Stencilbuffer = Trailer.StencilBuffer != 0;
+    parameters.Vsync = Trailer.VSync != 0;
+    parameters.AntiAlias = Trailer.AntiAlias != 0;
+    parameters.ReservedFlag1 = false;
+    parameters.ReservedFlag2 = false;
+    parameters.HighPrecisionFPU = false;
+    parameters.EventReceiver = this;
+    parameters.WindowId = nullptr;
+    parameters.VersionText = "1.5";
+
+    Device = adoptRef(tryDevice(parameters));
+    // An explicitly requested driver gets no fallback: the run should show that it failed.
+    if (Device || startup.DriverType >= 0)
+        return;
+
+    for (u32 pass = 0; pass < 3 && !Device; ++pass) {
+        if (pass >= 1)
+            parameters.Fullscreen = false;
+        if (pass >= 2)
+            parameters.Stencilbuffer = false;
+        parameters.DriverType = video::EDT_DIRECT3D8;
+        Device = adoptRef(tryDevice(parameters));
+        if (Device)
+            break;
+        parameters.DriverType = video::EDT_OPENGL;
+        Device = adoptRef(tryDevice(parameters));
+    }
+}
+
+void CPlayer::drawLoadingScreen() {
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    if (!driver)
+        return;
+    driver->beginScene(true, true, video::SColor(0xFF000000));
+    gui::IGUIEnvironment* environment = Device->getGUIEnvironment();
+    if (gui::IGUIFont* font = environment ? environment->getDefaultFont() : nullptr) {
+        const core::dimension2d<s32>& screen = driver->getScreenSize();
+        font->draw(L"Quillstone Engine Loading...", core::rect<s32>(0, 0, screen.Width, screen.Height),
+                   video::SColor(0xFFFFFFFF), true, true);
+    }
+    driver->endScene();
+}
+
+void CPlayer::setWindowCaption(bool loading) {
+    core::stringw caption;
+    if (Document)
+        caption = core::stringw(Document->getSettings().Title);
+    if (loading)
+        caption += L"Quillstone Engine, Loading...";
+    else if (CloseOnEscape)
+        caption += L" - Testing. Press ESCAPE to close";
+    Caption = caption;
+    if (Device)
+        Device->setWindowCaption(Caption.charData());
+}
+
+void CPlayer::createDebugConsole() {
+    gui::IGUIEnvironment* environment = Device->getGUIEnvironment();
+    if (!environment)
+        return;
+    const SDeviceParameters& parameters = DeviceAttempts.back();
+    const s32 width = parameters.WindowSize.Width;
+    const s32 height = parameters.WindowSize.Height;
+    const s32 w = std::min(width, 400);
+    const s32 h = std::min(height, 100);
+    DebugConsole = environment->addListBox(core::rect<s32>(width - w, 0, width, h), nullptr, -1, true);
+    if (!DebugConsole)
+        return;
+    DebugConsole->addItem(L"Quillstone Debug Console");
+    DebugConsole->setVisible(false);
+    DebugConsole->setAutoScrollEnabled(true);
+}
+
+void CPlayer::logToConsole(const wchar_t* text) {
+    if (!DebugConsole)
+        return;
+    if (DebugConsole->getItemCount() > CONSOLE_KEPT_LINES)
+        DebugConsole->removeItem(0);
+    DebugConsole->addItem(text);
+    DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
+    DebugConsole->setVisible(true);
+}
+
+void CPlayer::runScriptFile(const c8* fileName) {
+    io::IFileSystem* fileSystem = Device->getFileSystem();
+    RefPtr<io::IReadFile> file = adoptRef(fileSystem ? fileSystem->openFileForReading(fileName) : nullptr);
+    if (!file) {
+        core::stringw line = L"Warning: could not open script file ";
+        line += core::stringw(fileName);
+        logToConsole(line.charData());
+        return;
+    }
+    const long size = file->getSize();
+    if (size <= 0 || !Document)
+        return;
+    std::vector<c8> bytes(static_cast<size_t>(size) + 1, 0);
+    const s32 got = file->read(bytes.data(), static_cast<u32>(size));
+    bytes[got > 0 ? static_cast<size_t>(got) : 0] = 0;
+    Document->setScript(core::stringc(bytes.data()));
+}
+
+SFrameStats computeFrameStats(std::vector<double> times) {
+    SFrameStats stats;
+    stats.Frames = static_cast<u32>(times.size());
+    if (times.empty())
+        return stats;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    stats.MedianMs = (n % 2 == 1) ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    // Nearest rank: the smallest value with at least 95 % of the frames at or below it.
+    size_t rank = (95 * n + 99) / 100;
+    rank = std::max<size_t>(1, std::min(rank, n));
+    stats.Percentile95Ms = times[rank - 1];
+    return stats;
+}
+
+} // namespace qs

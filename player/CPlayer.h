@@ -1,0 +1,178 @@
+// CPlayer: the application object. Construction brings the system up in a fixed order (device
+// with driver fallback, loading screen, services, document, debug console, start scene,
+// scripts); run() is the main loop; as the device's event receiver it routes input to the
+// scripts and the current scene; it switches scenes for actions and scripts.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "IEventReceiver.h"
+#include "IQSControlInterface.h"
+#include "RefPtr.h"
+#include "SDeviceParameters.h"
+#include "SPlayerTrailer.h"
+#include "krxString.h"
+
+namespace sonvale {
+class ISoundEngine;
+}
+
+namespace krx {
+class KrellixDevice;
+class IScriptEngine;
+namespace io {
+class IReadFile;
+}
+namespace gui {
+class IGUIListBox;
+}
+namespace krxedit {
+class CKrxEditServices;
+}
+namespace scene {
+class COrvelDocument;
+class COrvelScene;
+class ISceneManager;
+class ISceneNode;
+class ITriangleSelector;
+class IMetaTriangleSelector;
+} // namespace scene
+} // namespace krx
+
+namespace qs {
+
+using krx::c8;
+using krx::s32;
+using krx::u32;
+
+// Everything the player is started with: the designed options, the trailer, the document
+// area and the run-control options.
+struct SPlayerStartup {
+    bool Debug = false;
+    bool Windowed = false;
+    // "-script:" file, or null.
+    const c8* ScriptFileName = nullptr;
+    SPlayerTrailer Trailer;
+    // The document's bytes (borrowed; may be null): the bounded area over the executable.
+    krx::io::IReadFile* DocumentArea = nullptr;
+
+    // Overrides of the trailer: driver type (-1 keeps the trailer's), window size (0 keeps
+    // it), full screen.
+    s32 DriverType = -1;
+    s32 WindowWidth = 0;
+    s32 WindowHeight = 0;
+    bool FullScreen = false;
+    // Quit after this many drawn frames (0: run until closed).
+    u32 MaxFrames = 0;
+    // Advance the virtual clock by exactly this per frame (0: the real clock).
+    u32 TimeStepMs = 0;
+
+    // Creates devices; empty: krx::createDevice. Tests use it to watch the driver fallback.
+    std::function<krx::KrellixDevice*(const krx::SDeviceParameters&)> CreateDevice;
+};
+
+class CPlayer : public krx::IEventReceiver, public krx::IQSControlInterface {
+public:
+    // One visited scene and its collision world (one reference held).
+    struct SInitializedSceneData {
+        krx::scene::COrvelScene* Scene = nullptr;
+        krx::scene::ITriangleSelector* WorldSelector = nullptr;
+    };
+
+    explicit CPlayer(const SPlayerStartup& startup);
+    ~CPlayer() override;
+
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+
+    // The process's player, or null.
+    static CPlayer* getInstance();
+
+    // The main loop; returns when the device stops running (at once without a device).
+    void run();
+
+    // One turn of the main loop without the message pump; false when the loop should end.
+    bool drawFrame();
+
+    bool handleEvent(const krx::SEvent& event) override;
+
+    // Control interface.
+    void switchToScene(const c8* name) override;
+    void setActiveCamera(krx::scene::ISceneNode* camera) override;
+
+    // Makes scene current: builds its collision world and picks its camera on the first visit.
+    void switchToScene(krx::scene::COrvelScene* scene);
+
+    // ---- queries for the script interface, tests and the statistics ----------------------
+    krx::KrellixDevice* getDevice() const { return Device.get(); }
+    krx::scene::COrvelDocument* getDocument() const { return Document.get(); }
+    krx::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager.get(); }
+    krx::scene::ITriangleSelector* getWorldSelector() const { return WorldSelector; }
+    const std::vector<SInitializedSceneData>& getInitializedScenes() const { return InitializedScenes; }
+    krx::scene::ISceneNode* getPendingCamera() const { return PendingCamera; }
+    krx::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
+    bool isInFrameHandler() const { return InFrameHandler; }
+    // The parameters of every device creation attempt, in order.
+    const std::vector<krx::SDeviceParameters>& getDeviceAttempts() const { return DeviceAttempts; }
+    // The caption last handed to the device.
+    const krx::core::stringw& getCaption() const { return Caption; }
+    // Real duration of every drawn frame in milliseconds.
+    const std::vector<double>& getFrameTimes() const { return FrameTimes; }
+    u32 getFramesDrawn() const { return static_cast<u32>(FrameTimes.size()); }
+
+    // Names of the script functions called on input and on every frame (empty: none).
+    krx::core::stringc KeyDownHandler;
+    krx::core::stringc KeyUpHandler;
+    krx::core::stringc MouseDownHandler;
+    krx::core::stringc MouseUpHandler;
+    krx::core::stringc FrameHandler;
+
+    // Adds a line to the debug console (keeps the last 31); nothing without console.
+    void logToConsole(const wchar_t* text);
+
+private:
+    void createDevice(const SPlayerStartup& startup);
+    krx::KrellixDevice* tryDevice(const krx::SDeviceParameters& parameters);
+    void drawLoadingScreen();
+    void setWindowCaption(bool loading);
+    void createDebugConsole();
+    void runScriptFile(const c8* fileName);
+    void applyPendingCamera();
+    krx::scene::ITriangleSelector* buildWorldSelector(krx::scene::COrvelScene* scene);
+    void updateCursorForCamera();
+
+    krx::RefPtr<krx::KrellixDevice> Device;
+    SPlayerTrailer Trailer;
+    krx::RefPtr<krx::scene::COrvelDocument> Document;
+    // Absent until the script engine and the sound engine exist; every use checks for them.
+    krx::IScriptEngine* ScriptEngine = nullptr;
+    sonvale::ISoundEngine* SoundEngine = nullptr;
+    krx::RefPtr<krx::krxedit::CKrxEditServices> Services;
+    krx::gui::IGUIListBox* DebugConsole = nullptr;
+    bool CloseOnEscape = false;
+    bool Debug = false;
+    bool InFrameHandler = false;
+    krx::RefPtr<krx::scene::ISceneManager> CurrentSceneManager;
+    krx::scene::ITriangleSelector* WorldSelector = nullptr;
+    std::vector<SInitializedSceneData> InitializedScenes;
+    krx::scene::ISceneNode* PendingCamera = nullptr;
+
+    std::function<krx::KrellixDevice*(const krx::SDeviceParameters&)> DeviceFactory;
+    std::vector<krx::SDeviceParameters> DeviceAttempts;
+    krx::core::stringw Caption;
+    u32 MaxFrames = 0;
+    u32 TimeStepMs = 0;
+    u32 VirtualTime = 0;
+    std::vector<double> FrameTimes;
+};
+
+// Frame statistics for "-stats": frames drawn, median and 95th-percentile frame time (ms).
+struct SFrameStats {
+    u32 Frames = 0;
+    double MedianMs = 0.0;
+    double Percentile95Ms = 0.0;
+};
+SFrameStats computeFrameStats(std::vector<double> frameTimesMs);
+
+} // namespace qs
