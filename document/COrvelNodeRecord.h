@@ -22,7 +22,7 @@ class COrvelTypeTable;
 class ISceneManager;
 class ISceneNode;
 
-// Records nested deeper than this below the root are skipped with their subtrees.
+// Node records more than this many levels inside the root record are skipped with their subtrees.
 constexpr u32 ORVEL_MAX_NODE_DEPTH = 256;
 
 // The common fields at the start of every node record, in file order.

@@ -166,14 +166,15 @@ void COrvelTextureReference::write(COrvelSerializer* writer, const video::ITextu
         writer->writeString(name);
         return;
     }
+    const c8* sourcePath = texture->getName().charData();
     if (name.find(LIGHTMAP_PREFIX) == 0) {
-        writer->addFileToEmbed(name.charData(), name.charData(), EOEK_TEXTURE);
+        writer->addFileToEmbed(name.charData(), sourcePath, EOEK_TEXTURE);
         writer->writeString(name);
         return;
     }
     io::IWriteFile* file = writer->getWriteFile();
     const core::stringc relative = makeRelativeName(name, file ? file->getFileName() : "");
-    writer->addFileToEmbed(relative.charData(), name.charData(), EOEK_TEXTURE);
+    writer->addFileToEmbed(relative.charData(), sourcePath, EOEK_TEXTURE);
     writer->writeString(relative);
 }
 

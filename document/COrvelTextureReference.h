@@ -32,8 +32,9 @@ public:
 
     // Writes the texture's name (the empty string for null). A replacement name given to the
     // writer is used instead of the texture's own. Unless the writer keeps names, a light map
-    // name ("#internal_lightmap...") is kept and recorded for embedding, and any other name is
-    // made relative to the document's folder and recorded for embedding with its source path.
+    // name ("#internal_lightmap...") is kept and any other name is made relative to the
+    // document's folder; either is recorded for embedding with the texture's own name as the
+    // path its bytes come from.
     static void write(COrvelSerializer* writer, const video::ITexture* texture);
 
     // A name as the document refers to it: names that are empty, begin with "#" (two or more

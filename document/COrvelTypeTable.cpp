@@ -99,12 +99,8 @@ EOrvelMaterialStore COrvelTypeTable::getDocumentMaterialStore(u32 type) {
     }
 }
 
-const COrvelTypeTable& COrvelTypeTable::getDocumentTypes() {
-    static const COrvelTypeTable table = [] {
-        COrvelTypeTable t;
-        registerOrvelDocumentTypes(t);
-        return t;
-    }();
+COrvelTypeTable& COrvelTypeTable::getDocumentTypes() {
+    static COrvelTypeTable table;
     return table;
 }
 

@@ -1,8 +1,9 @@
 // COrvelTypeTable: the node kinds and behaviour types a document can hold, each with the factory
 // that makes it. The node record reader asks it for the kind of every record and for every
 // behaviour chunk; kinds and types that are not registered are skipped by their chunk lengths.
-// Node kinds (nodes/) and behaviours (behaviours/) are registered into a table from above them:
-// COrvelTypeRegistrations.cpp fills the process-wide table; tests build tables of their own.
+// The table lives below the node kinds (nodes/) and behaviours (behaviours/): they describe
+// themselves as SOrvelNodeKind / SOrvelBehaviourType entries, and a layer that sees them all
+// registers those into the process-wide table at start-up. Tests build tables of their own.
 #pragma once
 
 #include <functional>
@@ -101,16 +102,14 @@ public:
     // hotspots and cameras, the node's own ones for meshes and sky boxes, all for the rest.
     static EOrvelMaterialStore getDocumentMaterialStore(u32 type);
 
-    // The process-wide table, filled once with every kind and type built into the player.
-    static const COrvelTypeTable& getDocumentTypes();
+    // The process-wide table that documents use when they are given none; empty until the
+    // player (or a tool) registers the kinds and types it links in.
+    static COrvelTypeTable& getDocumentTypes();
 
 private:
     std::vector<SOrvelNodeKind> nodeKinds_;
     std::vector<SOrvelBehaviourType> behaviourTypes_;
 };
-
-// Registers the node kinds and behaviour types this build of the player knows into table.
-void registerOrvelDocumentTypes(COrvelTypeTable& table);
 
 } // namespace scene
 } // namespace krx
