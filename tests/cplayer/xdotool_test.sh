@@ -1,33 +1,36 @@
 #!/bin/sh
 # Runs qsplayer on a published document under xvfb-run, finds its window by the caption
 # "<title> - Testing. Press ESCAPE to close", sends Escape and expects exit code 0.
-# Usage: xdotool_test.sh QSPLAYER WORKDIR. Exit 77 (skipped) without xvfb-run or xdotool.
+# Usage: xdotool_test.sh QSPLAYER WORKDIR DOCUMENT_MAKER. Exit 77 (skipped) without xvfb-run or
+# xdotool.
 set -u
 player="$1"
 work="$2/xdotool"
+maker="$3"
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing"; exit 77; }
 mkdir -p "$work"
 
-# A document: the demo when it was built, otherwise none (the caption is then the suffix alone).
-document=""
-for candidate in "$(dirname "$player")/../examples/demo/demo.qsd" "$(dirname "$player")/demo.qsd"; do
-    [ -f "$candidate" ] && document="$candidate" && break
-done
+# Under the sanitizer build, Mesa's GL libraries keep allocations that the leak check would
+# report at exit; they are not ours.
+printf 'leak:libGLdispatch.so\nleak:libSDL2-2.0.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libX11.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp"
+export ASAN_OPTIONS="fast_unwind_on_malloc=0"
+unset SDL_VIDEODRIVER
+
+document="$work/test.qsd"
+"$maker" "$document" || { echo "could not write the test document"; exit 1; }
+title="Xdotool Scene"
 
 cat > "$work/drive.sh" <<'INNER'
 #!/bin/sh
 set -u
-player="$1"; document="$2"; log="$3"
-if [ -n "$document" ]; then
-    "$player" "$document" -driver:opengl -size:320x240 >"$log" 2>&1 &
-else
-    "$player" -driver:opengl -size:320x240 >"$log" 2>&1 &
-fi
+player="$1"; document="$2"; log="$3"; caption="$4"
+"$player" "$document" -driver:opengl -size:320x240 >"$log" 2>&1 &
 pid=$!
 window=""
 for i in $(seq 1 100); do
-    window=$(xdotool search --name " - Testing. Press ESCAPE to close" 2>/dev/null | head -n 1)
+    window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
@@ -38,7 +41,14 @@ if [ -z "$window" ]; then
     wait "$pid"
     exit 1
 fi
-echo "caption: $(xdotool getwindowname "$window")"
+name=$(xdotool getwindowname "$window")
+echo "caption: $name"
+if [ "$name" != "$caption" ]; then
+    echo "expected the caption '$caption'"
+    kill "$pid"
+    wait "$pid"
+    exit 1
+fi
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
 sleep 0.3
 xdotool key --window "$window" Escape
@@ -59,7 +69,8 @@ echo "exit code $code"
 exit $code
 INNER
 chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 640x480x24" "$work/drive.sh" "$player" "$document" "$work/player.log"
+xvfb-run -a -s "-screen 0 640x480x24" "$work/drive.sh" "$player" "$document" "$work/player.log" \
+    "$title - Testing. Press ESCAPE to close"
 code=$?
 echo "--- player output"; cat "$work/player.log" 2>/dev/null
 exit $code
