@@ -39,7 +39,7 @@ struct SFormat {
 };
 
 const SFormat FORMATS[] = {
-    {"png_rgba", "a.png", "-alpha set -channel A -fx 0.5+0.5*sin(i/9) +channel", video::createImageLoaderPNG},
+    {"png_rgba", "a.png", "-alpha set -channel A -fx '0.5+0.5*sin(i/9)' +channel", video::createImageLoaderPNG},
     {"png_rgb", "b.png", "-alpha off", video::createImageLoaderPNG},
     {"jpeg", "c.jpg", "-quality 90", video::createImageLoaderJPG},
     {"jpeg_progressive", "d.jpg", "-quality 90 -interlace Plane", video::createImageLoaderJPG},
@@ -97,7 +97,8 @@ void decode(benchmark::State& state, video::IImageLoader* loader, const Bytes& b
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qs_bench_images_" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qs_bench_images_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string source = (dir / "source.png").string();
     const std::string texture = "/usr/share/games/pingus/data/images/textures/stone.jpg";

@@ -223,7 +223,8 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const {
 
     const u32 decodedBits = h.Compression == 0 ? bits : 8;
     const ECOLOR_FORMAT format = bits <= 16 ? ECF_A1R5G5B5 : bits == 24 ? ECF_R8G8B8 : ECF_A8R8G8B8;
-    RefPtr<CImage> image = adoptRef(new CImage(format, core::dimension2d<s32>(static_cast<s32>(w), static_cast<s32>(hgt))));
+    const core::dimension2d<s32> size(static_cast<s32>(w), static_cast<s32>(hgt));
+    RefPtr<CImage> image = adoptRef(new CImage(format, size));
     u8* out = static_cast<u8*>(image->lock());
     const u32 pitch = image->getPitch();
     for (u32 r = 0; r < hgt; ++r) {

@@ -133,7 +133,8 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const {
     }
 
     const u32 w = static_cast<u32>(width), h = static_cast<u32>(height);
-    RefPtr<CImage> image = adoptRef(new CImage(rgb ? ECF_R8G8B8 : ECF_A1R5G5B5, core::dimension2d<s32>(s32(w), s32(h))));
+    const core::dimension2d<s32> size(static_cast<s32>(w), static_cast<s32>(h));
+    RefPtr<CImage> image = adoptRef(new CImage(rgb ? ECF_R8G8B8 : ECF_A1R5G5B5, size));
     u8* out = static_cast<u8*>(image->lock());
     const u32 pitch = image->getPitch();
     for (u32 y = 0; y < h; ++y) {

@@ -56,7 +56,8 @@ TEST(BmpFormat, NegativeHeightMeansTopDownRows) {
 
 TEST(BmpFormat, SixteenAndThirtyTwoBitWordsAreCopiedUnchanged) {
     auto loader = makeLoader("bmp");
-    RefPtr<video::IImage> image16 = loadBytes(*loader, makeBmp(2, 1, 16, 0, {}, bmpRows({{0x34, 0x12, 0xFF, 0x7F}})), "a.bmp");
+    RefPtr<video::IImage> image16 =
+        loadBytes(*loader, makeBmp(2, 1, 16, 0, {}, bmpRows({{0x34, 0x12, 0xFF, 0x7F}})), "a.bmp");
     ASSERT_NE(image16, nullptr);
     EXPECT_EQ(image16->getColorFormat(), ECF_A1R5G5B5);
     EXPECT_EQ(word16(image16.get(), 0, 0), 0x1234);
@@ -69,12 +70,14 @@ TEST(BmpFormat, SixteenAndThirtyTwoBitWordsAreCopiedUnchanged) {
 
 TEST(BmpFormat, OneBitIsWhiteOrOpaqueBlackAndPalettesKeepTheAlphaBit) {
     auto loader = makeLoader("bmp");
-    RefPtr<video::IImage> mono = loadBytes(*loader, makeBmp(3, 1, 1, 0, {0x123456, 0x654321}, bmpRows({{0xA0}})), "a.bmp");
+    RefPtr<video::IImage> mono =
+        loadBytes(*loader, makeBmp(3, 1, 1, 0, {0x123456, 0x654321}, bmpRows({{0xA0}})), "a.bmp");
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(word16(mono.get(), 0, 0), 0xFFFF);
     EXPECT_EQ(word16(mono.get(), 1, 0), 0x8000);
     EXPECT_EQ(word16(mono.get(), 2, 0), 0xFFFF);
-    RefPtr<video::IImage> four = loadBytes(*loader, makeBmp(3, 1, 4, 0, {0x000000, 0xFF0000, 0x00FF00}, bmpRows({{0x12, 0x00}})), "a.bmp");
+    RefPtr<video::IImage> four =
+        loadBytes(*loader, makeBmp(3, 1, 4, 0, {0x000000, 0xFF0000, 0x00FF00}, bmpRows({{0x12, 0x00}})), "a.bmp");
     ASSERT_NE(four, nullptr);
     EXPECT_EQ(word16(four.get(), 0, 0), 0xFC00);
     EXPECT_EQ(word16(four.get(), 1, 0), 0x83E0);
@@ -130,7 +133,8 @@ TEST(TgaFormat, RunLengthPacketsAndSixteenBitWords) {
 TEST(PcxFormat, OneAndFourBitPictures) {
     auto loader = makeLoader("pcx");
     // 1 bit: set bits white, clear bits opaque black; bytes beyond the pixels of a line are padding.
-    RefPtr<video::IImage> mono = loadBytes(*loader, makePcx(1, 1, 3, 2, 2, pcxEncode({0xA0, 0xFF, 0x40, 0x00})), "a.pcx");
+    RefPtr<video::IImage> mono =
+        loadBytes(*loader, makePcx(1, 1, 3, 2, 2, pcxEncode({0xA0, 0xFF, 0x40, 0x00})), "a.pcx");
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->getColorFormat(), ECF_A1R5G5B5);
     EXPECT_EQ(word16(mono.get(), 0, 0), 0xFFFF);
