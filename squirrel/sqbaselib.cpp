@@ -33,6 +33,7 @@ SQInteger base_array(HSQUIRRELVM v) {
   SQInteger n = toInt(arg(v, 1));
   if (n < 0) return retError(v->raise("negative size"));
   if (n > (1 << 26)) return retError(v->raise("not enough memory"));
+  if (!v->chargeBudget((size_t)n * sizeof(SValue))) return SQ_ERROR;
   CArray* a = new CArray(v->ss, (size_t)n);
   SValue av(OT_ARRAY, a);
   if (nArgs(v) > 2)

@@ -10,6 +10,7 @@ SValue CCompiler::compileMain() {
   SValue thisName = str("this");
   main.pushLocal(thisName);
   main.params.push_back(thisName);
+  main.varParams = true;  // a host may pass arguments to a script: they arrive in vargv
   fs_ = &main;
   next();
   while (tok() != TK_EOF) {

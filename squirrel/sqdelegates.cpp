@@ -83,7 +83,7 @@ bool sliceRange(CVM* v, SQInteger len, SQInteger& start, SQInteger& end) {
 SQInteger str_slice(HSQUIRRELVM v) {
   CString* s = arg(v, 0).str;
   SQInteger a, b;
-  if (!sliceRange(v, (SQInteger)s->len, a, b)) return SQ_ERROR;
+  if (!sliceRange(v, (SQInteger)s->len, a, b) || !v->chargeBudget((size_t)(b - a))) return SQ_ERROR;
   return retVal(v, v->newString(s->data() + a, (size_t)(b - a)));
 }
 
@@ -92,6 +92,7 @@ SQInteger str_find(HSQUIRRELVM v) {
   CString* sub = arg(v, 1).str;
   SQInteger start = nArgs(v) > 2 ? toInt(arg(v, 2)) : 0;
   if (start < 0 || (uint32_t)start > s->len) return 0;
+  if (!v->chargeBudget((size_t)s->len * (sub->len + 1))) return SQ_ERROR;
   std::string hay(s->data(), s->len);
   size_t r = hay.find(std::string(sub->data(), sub->len), (size_t)start);
   if (r == std::string::npos) return 0;
@@ -100,6 +101,7 @@ SQInteger str_find(HSQUIRRELVM v) {
 
 SQInteger strCase(HSQUIRRELVM v, bool upper) {
   std::string t = arg(v, 0).str->str();
+  if (!v->chargeBudget(t.size())) return SQ_ERROR;
   for (char& c : t) {
     if (upper && c >= 'a' && c <= 'z') c = (char)(c - 32);
     if (!upper && c >= 'A' && c <= 'Z') c = (char)(c + 32);
@@ -149,6 +151,7 @@ SQInteger arr_extend(HSQUIRRELVM v) {
   std::vector<SValue> src = arg(v, 1).arr->values;
   std::vector<SValue>& dst = arg(v, 0).arr->values;
   if (dst.size() + src.size() > kMaxArray) return retError(v->raise("not enough memory"));
+  if (!v->chargeBudget(src.size() * sizeof(SValue))) return SQ_ERROR;
   dst.insert(dst.end(), src.begin(), src.end());
   return 0;
 }
@@ -186,6 +189,7 @@ SQInteger arr_resize(HSQUIRRELVM v) {
   SQInteger n = toInt(arg(v, 1));
   if (n < 0) return retError(v->raise("negative size"));
   if ((size_t)n > kMaxArray) return retError(v->raise("not enough memory"));
+  if (!v->chargeBudget((size_t)n * sizeof(SValue))) return SQ_ERROR;
   SValue fill = nArgs(v) > 2 ? arg(v, 2) : SValue();
   arg(v, 0).arr->values.resize((size_t)n, fill);
   return 0;
@@ -198,7 +202,8 @@ SQInteger arr_reverse(HSQUIRRELVM v) {
 SQInteger arr_slice(HSQUIRRELVM v) {
   std::vector<SValue>& a = arg(v, 0).arr->values;
   SQInteger s, e;
-  if (!sliceRange(v, (SQInteger)a.size(), s, e)) return SQ_ERROR;
+  if (!sliceRange(v, (SQInteger)a.size(), s, e) || !v->chargeBudget((size_t)(e - s) * sizeof(SValue)))
+    return SQ_ERROR;
   CArray* r = new CArray(v->ss, 0);
   SValue rv(OT_ARRAY, r);
   r->values.assign(a.begin() + s, a.begin() + e);
@@ -262,6 +267,7 @@ SQInteger arr_sort(HSQUIRRELVM v) {
   SValue cmp = nArgs(v) > 1 ? arg(v, 1) : SValue();
   std::vector<SValue> a = self.arr->values;
   size_t n = a.size();
+  if (!v->chargeBudget(n * 64)) return SQ_ERROR;
   if (n > 1) {
     for (size_t i = n / 2; i-- > 0;)
       if (!siftDown(v, cmp, a, i, n - 1)) return SQ_ERROR;

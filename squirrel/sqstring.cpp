@@ -19,60 +19,65 @@ void CString::destroy() {
   ::operator delete(static_cast<void*>(this));
 }
 
-CStringTable::CStringTable() : buckets_(256, nullptr) {}
+CStringTable::CStringTable() : slots_(512, SSlot{0, nullptr}) {}
 
 CStringTable::~CStringTable() {
   // Strings still alive (held by leaked host handles) are detached; nothing else touches them.
-  for (CString* s : buckets_) {
-    while (s) {
-      CString* n = s->next;
-      s->table = nullptr;
-      s = n;
-    }
-  }
+  for (SSlot& sl : slots_)
+    if (sl.s) sl.s->table = nullptr;
 }
 
 CString* CStringTable::add(const char* s, size_t len) {
   uint32_t h = hashString(s, len);
-  size_t b = h & (buckets_.size() - 1);
-  for (CString* p = buckets_[b]; p; p = p->next)
-    if (p->hash == h && p->len == len && std::memcmp(p->data(), s, len) == 0) return p;
+  size_t mask = slots_.size() - 1;
+  size_t i = h & mask;
+  for (; slots_[i].s; i = (i + 1) & mask) {
+    const SSlot& sl = slots_[i];
+    if (sl.hash == h && sl.s->len == len && std::memcmp(sl.s->data(), s, len) == 0) return sl.s;
+  }
   void* mem = ::operator new(sizeof(CString) + len + 1);
   CString* ns = new (mem) CString(this, h, (uint32_t)len);
   if (len) std::memcpy(ns->data(), s, len);
   ns->data()[len] = 0;
-  ns->next = buckets_[b];
-  buckets_[b] = ns;
-  if (++count_ > buckets_.size()) resize(buckets_.size() * 2);
+  slots_[i] = SSlot{h, ns};
+  if (++count_ * 2 > slots_.size()) resize(slots_.size() * 2);
   return ns;
 }
 
 void CStringTable::remove(CString* s) {
   if (!s->table) return;
-  size_t b = s->hash & (buckets_.size() - 1);
-  CString** pp = &buckets_[b];
-  while (*pp) {
-    if (*pp == s) {
-      *pp = s->next;
-      --count_;
-      return;
-    }
-    pp = &(*pp)->next;
+  size_t mask = slots_.size() - 1;
+  size_t i = s->hash & mask;
+  while (slots_[i].s != s) {
+    if (!slots_[i].s) return;
+    i = (i + 1) & mask;
   }
+  // Backward-shift deletion keeps every probe sequence unbroken.
+  size_t j = i;
+  for (;;) {
+    j = (j + 1) & mask;
+    if (!slots_[j].s) break;
+    size_t k = slots_[j].hash & mask;
+    bool movable = (j > i) ? (k <= i || k > j) : (k <= i && k > j);
+    if (movable) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = SSlot{0, nullptr};
+  --count_;
 }
 
 void CStringTable::resize(size_t newSize) {
-  std::vector<CString*> nb(newSize, nullptr);
-  for (CString* s : buckets_) {
-    while (s) {
-      CString* n = s->next;
-      size_t b = s->hash & (newSize - 1);
-      s->next = nb[b];
-      nb[b] = s;
-      s = n;
-    }
+  std::vector<SSlot> ns(newSize, SSlot{0, nullptr});
+  size_t mask = newSize - 1;
+  for (const SSlot& sl : slots_) {
+    if (!sl.s) continue;
+    size_t i = sl.hash & mask;
+    while (ns[i].s) i = (i + 1) & mask;
+    ns[i] = sl;
   }
-  buckets_.swap(nb);
+  slots_.swap(ns);
 }
 
 }  // namespace sq

@@ -12,7 +12,6 @@ struct CStringTable;
 
 struct CString : CRef {
   CStringTable* table;
-  CString* next;  // chain in the intern table
   uint32_t hash;
   uint32_t len;
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
@@ -22,7 +21,7 @@ struct CString : CRef {
 
  private:
   friend struct CStringTable;
-  CString(CStringTable* t, uint32_t h, uint32_t l) : table(t), next(nullptr), hash(h), len(l) {}
+  CString(CStringTable* t, uint32_t h, uint32_t l) : table(t), hash(h), len(l) {}
 };
 
 uint32_t hashString(const char* s, size_t len);
@@ -34,8 +33,12 @@ struct CStringTable {
   void remove(CString* s);
 
  private:
+  struct SSlot {
+    uint32_t hash;
+    CString* s;  // null: empty
+  };
   void resize(size_t newSize);
-  std::vector<CString*> buckets_;
+  std::vector<SSlot> slots_;  // open addressing, linear probing, at most half full
   size_t count_ = 0;
 };
 

@@ -74,6 +74,12 @@ struct CVM : CCollectable {
   bool raise(const char* fmt, ...);
   bool raiseValue(const SValue& v);
   bool raiseIndexError(const SValue& key);
+  // Counts `bytes` of copying against the instruction budget (one unit per KiB).
+  bool chargeBudget(size_t bytes) {
+    if (ss->budget <= 0) return true;
+    ss->budgetLeft -= (int64_t)(bytes >> 10);
+    return ss->budgetLeft >= 0 || raise("instruction budget exceeded");
+  }
 
   // --- calls ---
   // Calls `fn` with the `nargs` values at stack[base..] (the first is `this`); `out` gets the

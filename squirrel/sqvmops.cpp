@@ -494,6 +494,7 @@ bool CVM::concat(const SValue& a, const SValue& b, SValue& out) {
   if (!toString(a, sa) || !toString(b, sb)) return false;
   size_t n = (size_t)sa.str->len + sb.str->len;
   if (n > kMaxStringLen) return raise("string too long");
+  if (!chargeBudget(n)) return false;
   std::string s;
   s.reserve(n);
   s.append(sa.str->data(), sa.str->len);
@@ -514,6 +515,7 @@ bool CVM::typeOf(const SValue& v, SValue& out) {
 bool CVM::clone(const SValue& v, SValue& out) {
   switch (v.type) {
     case OT_TABLE: {
+      if (!chargeBudget(v.tab->count() * 64)) return false;
       SValue c(OT_TABLE, v.tab->clone());
       SValue mm, dummy;
       if (getMeta(c, MT_CLONED, mm) && !callMeta(mm, c, &v, 1, dummy)) return false;
@@ -521,6 +523,7 @@ bool CVM::clone(const SValue& v, SValue& out) {
       return true;
     }
     case OT_ARRAY: {
+      if (!chargeBudget(v.arr->size() * sizeof(SValue))) return false;
       CArray* a = new CArray(ss, 0);
       SValue c(OT_ARRAY, a);
       a->values = v.arr->values;
