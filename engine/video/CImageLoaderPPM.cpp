@@ -139,6 +139,16 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const {
 
     RefPtr<CImage> image = adoptRef(new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(s32(width), s32(height))));
     u8* out = static_cast<u8*>(image->lock());
+    if (binary && !bitmap && maxValue == 255) {
+        // Full-range binary samples need no scaling.
+        for (u64 i = 0; i < pixels; ++i) {
+            const u8* s = body + i * channels;
+            const u32 colour = channels == 3 ? 0xFF000000u | (u32(s[0]) << 16) | (u32(s[1]) << 8) | s[2]
+                                             : 0xFF000000u | (u32(s[0]) * 0x010101u);
+            std::memcpy(out + i * 4, &colour, 4);
+        }
+        return image.detach();
+    }
     const u32 bitmapRow = (width + 7) / 8;
     for (u32 y = 0; y < height; ++y) {
         for (u32 x = 0; x < width; ++x) {
