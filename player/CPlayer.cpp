@@ -7,7 +7,11 @@
 
 #include "CKrxEditServices.h"
 #include "COrvelDocument.h"
+#include "COrvelCameraSceneNode.h"
+#include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
+#include "COrvelSkyBoxSceneNode.h"
+#include "COrvelTypeTable.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
@@ -34,6 +38,13 @@ constexpr u32 CONSOLE_KEPT_LINES = 30;
 
 CPlayer* CPlayer::getInstance() { return ThePlayer; }
 
+void registerPlayerTypes() {
+    scene::COrvelTypeTable& types = scene::COrvelTypeTable::getDocumentTypes();
+    types.registerNodeKind(scene::COrvelMeshSceneNode::getDocumentKind());
+    types.registerNodeKind(scene::COrvelSkyBoxSceneNode::getDocumentKind());
+    types.registerNodeKind(scene::COrvelCameraSceneNode::getDocumentKind());
+}
+
 CPlayer::CPlayer(const SPlayerStartup& startup)
     : Trailer(startup.Trailer), Debug(startup.Debug), DeviceFactory(startup.CreateDevice),
       MaxFrames(startup.MaxFrames), TimeStepMs(startup.TimeStepMs) {
@@ -54,6 +65,8 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     // No sound engine exists in this build yet: SoundEngine stays null.
 
     Services = adoptRef(new krxedit::CKrxEditServices());
+
+    registerPlayerTypes();
 
     scene::SOrvelDocumentServices documentServices;
     documentServices.SceneManager = Device->getSceneManager();

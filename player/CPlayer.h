@@ -175,4 +175,11 @@ struct SFrameStats {
 };
 SFrameStats computeFrameStats(std::vector<double> frameTimesMs);
 
+// The whole qsplayer program: options, files, the player and its exit code.
+int runPlayerProgram(int argc, char** argv);
+
+// Registers the document node kinds and behaviour types this player links in with the
+// process-wide type table (again harmlessly).
+void registerPlayerTypes();
+
 } // namespace qs

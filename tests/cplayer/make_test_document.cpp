@@ -6,6 +6,7 @@
 #include "COrvelDocument.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
+#include "CPlayer.h"
 #include "IFileSystem.h"
 #include "IWriteFile.h"
 #include "SelectorTestKit.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_test_document OUTPUT.qsd\n");
         return 2;
     }
+    qs::registerPlayerTypes();
     cplayer_test::SceneFixture f;
     scene::SOrvelDocumentServices services;
     services.SceneManager = f.Manager.get();

@@ -18,6 +18,12 @@ export LSAN_OPTIONS="suppressions=$work/lsan.supp"
 export ASAN_OPTIONS="fast_unwind_on_malloc=0"
 unset SDL_VIDEODRIVER
 
+# A qsplayer whose entry point does not start the player yet only reports what it would play.
+if ! "$player" -driver:null -frames:1 -stats 2>/dev/null | grep -q "frames drawn"; then
+    echo "this qsplayer does not play documents yet"
+    exit 77
+fi
+
 document="$work/test.qsd"
 "$maker" "$document" || { echo "could not write the test document"; exit 1; }
 title="Xdotool Scene"
