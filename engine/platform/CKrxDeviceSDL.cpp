@@ -303,7 +303,7 @@ bool CKrxDeviceSDL::isWindowFocused() const {
 bool CKrxDeviceSDL::isWindowActive() const { return isWindowFocused(); }
 
 bool CKrxDeviceSDL::isWindowMinimized() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    return window_ && (minimized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0);
 }
 
 void CKrxDeviceSDL::closeDevice() {

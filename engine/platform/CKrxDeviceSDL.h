@@ -69,6 +69,7 @@ private:
     bool backendHasNoFocus_ = false; // the video back end reports no focus (offscreen)
     bool changedToFullScreen_ = false;
     bool resized_ = false;
+    bool minimized_ = false; // as the window events last said
     bool externalWindow_ = false;
     bool closed_ = false;
     bool displayModesRead_ = false;

@@ -122,9 +122,15 @@ void CKrxDeviceSDL::handleSDLEvent(const SDL_Event& event) {
 void CKrxDeviceSDL::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        resized_ = true;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        minimized_ = true;
+        resized_ = true;
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
+        minimized_ = false;
         resized_ = true;
         break;
     case SDL_WINDOWEVENT_CLOSE:

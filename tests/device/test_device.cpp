@@ -38,7 +38,7 @@ TEST(Device, NullDriverDeviceHasEveryServiceButNoWindow) {
     EXPECT_FALSE(device->isWindowMinimized());
 
     EXPECT_TRUE(recorder.logged("Krellix Engine version 1.5"));
-    EXPECT_FALSE(recorder.Logs.empty());
+    ASSERT_GE(recorder.Logs.size(), 2u);
     EXPECT_EQ(recorder.Logs[1], core::stringc(device->getOSOperator()->getSystemVersionText()).charData())
         << "the system version follows the engine version";
 

@@ -106,6 +106,13 @@ TEST_F(DeviceWindow, OpensAWindowOfTheClientSizeAndClearsItsFrames) {
     SDL_GetWindowSize(window_, &width, &height);
     EXPECT_EQ(width, 160);
     EXPECT_EQ(height, 120);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    s32 x = 0;
+    s32 y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    EXPECT_EQ(x, (desktop.w - 160) / 2) << "centred";
+    EXPECT_EQ(y, (desktop.h - 120) / 2) << "centred";
     EXPECT_TRUE(device->isWindowActive()) << "the offscreen driver has no focus; the window counts as active";
     EXPECT_FALSE(device->isFullscreen());
 
@@ -268,6 +275,18 @@ TEST_F(DeviceWindow, AppliesResizesOncePerPumpAndIgnoresTinyOnes) {
     recorder.Logs.clear();
     ASSERT_TRUE(device->run());
     EXPECT_TRUE(recorder.Logs.empty()) << "nothing pending";
+
+    // A minimised window has no client area; restoring brings the size back.
+    SDL_SetWindowSize(window_, 180, 140);
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    ASSERT_TRUE(device->run());
+    EXPECT_TRUE(device->isWindowMinimized());
+    EXPECT_TRUE(recorder.logged("Ignoring resize operation to (0 0)"));
+    EXPECT_EQ(device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(200, 150));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    ASSERT_TRUE(device->run());
+    EXPECT_FALSE(device->isWindowMinimized());
+    EXPECT_TRUE(recorder.logged("Resizing window (180 140)"));
 }
 
 TEST_F(DeviceWindow, ClosingTheWindowEndsTheLoop) {
