@@ -3,11 +3,13 @@
 
 #include "CMeshBuffer.h"
 #include "COrvelDeserializer.h"
+#include "COrvelMemoryWriteFile.h"
+#include "COrvelMeshRecord.h"
 #include "COrvelNodeRecord.h"
 #include "COrvelSerializer.h"
 #include "COrvelTextureReference.h"
 #include "COrvelTypeTable.h"
-#include "IMeshSceneNode.h"
+#include "IReadFile.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ITexture.h"
@@ -229,19 +231,49 @@ void COrvelPanoramaScene::rebuild() {
     if (!SceneManager)
         return;
     const COrvelTypeTable& types = getTypes() ? *getTypes() : COrvelTypeTable::getDocumentTypes();
+    const SOrvelNodeKind* kind = types.findNodeKind(ESNT_ORVEL_MESH);
+    if (!kind)
+        return;
     ISceneNode* root = SceneManager->getRootSceneNode();
-    RefPtr<ISceneNode> node = RefPtr<ISceneNode>::adopt(
-        types.createNode(ESNT_ORVEL_MESH, root, SceneManager.get(), -1, core::vector3df(0, 0, 0)));
+    RefPtr<ISceneNode> node = RefPtr<ISceneNode>::adopt(kind->Create(root, SceneManager.get(), -1, core::vector3df(0, 0, 0)));
     if (!node)
         return;
     node->setRotation(core::vector3df(0, 0, 0));
     node->setScale(core::vector3df(1, 1, 1));
     root->addChild(node.get());
-    if (auto* meshNode = dynamic_cast<IMeshSceneNode*>(node.get())) {
-        RefPtr<SMesh> mesh = RefPtr<SMesh>::adopt(createPanoramaCube());
-        meshNode->setMesh(mesh.get());
-    }
+    giveOwnedMesh(*kind, node.get());
     CubeNode = node;
+}
+
+void COrvelPanoramaScene::giveOwnedMesh(const SOrvelNodeKind& kind, ISceneNode* node) {
+    // The mesh node kind takes a mesh of its own from its payload, so the cube is handed over as
+    // one: the node's default switches followed by the mesh chunk.
+    RefPtr<SMesh> mesh = RefPtr<SMesh>::adopt(createPanoramaCube());
+    RefPtr<io::COrvelMemoryWriteFile> bytes = RefPtr<io::COrvelMemoryWriteFile>::adopt(new io::COrvelMemoryWriteFile());
+    {
+        RefPtr<COrvelSerializer> writer = RefPtr<COrvelSerializer>::adopt(new COrvelSerializer(bytes.get()));
+        writer->setKeepNames(true);
+        writer->beginChunk(EOC_NODE_PAYLOAD);
+        writer->writeBox(mesh->getBoundingBox());
+        writer->writeBool(false); // read-only materials
+        writer->writeBool(true);
+        writer->writeBool(true);  // collision
+        writer->writeBool(true);  // occludes light
+        writer->beginChunk(EOC_MESH);
+        COrvelMeshRecord::writeMesh(writer.get(), mesh.get());
+        writer->endChunk(EOC_MESH);
+        writer->endChunk(EOC_NODE_PAYLOAD);
+    }
+    const std::vector<u8>& data = bytes->getBytes();
+    RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(
+        io::openMemoryFile(data.data(), static_cast<long>(data.size()), "panorama cube", false));
+    RefPtr<COrvelDeserializer> reader = RefPtr<COrvelDeserializer>::adopt(new COrvelDeserializer(file.get()));
+    if (reader->readChunkHeader() != EOC_NODE_PAYLOAD)
+        return;
+    if (kind.ReadPayload)
+        kind.ReadPayload(node, reader.get());
+    else if (auto* payload = dynamic_cast<IOrvelSerializationSupport*>(node))
+        payload->readFromDocument(reader.get());
 }
 
 void COrvelPanoramaScene::writeToDocument(COrvelSerializer* writer) {

@@ -22,6 +22,7 @@ namespace scene {
 
 class COrvelNodeRecord;
 class COrvelTypeTable;
+struct SOrvelNodeKind;
 class ISceneManager;
 class ISceneNode;
 
@@ -118,8 +119,8 @@ public:
 
     s32 getSceneType() const override { return EOSK_PANORAMA; }
 
-    // Empties the scene and builds the panorama cube: a document mesh node at the origin with
-    // six textured faces 100 units wide. Without a mesh node kind only the scene is emptied.
+    // Empties the scene and builds the panorama cube: a document mesh node at the origin owning
+    // a mesh of six faces 100 units wide. Without a mesh node kind only the scene is emptied.
     void rebuild() override;
 
     void writeToDocument(COrvelSerializer* writer) override;
@@ -142,6 +143,8 @@ public:
 private:
     // Finds the cube and the hotspots in the tree.
     void collectNodes();
+    // Hands the cube mesh to node, a new node of the mesh node kind, as its own mesh.
+    static void giveOwnedMesh(const SOrvelNodeKind& kind, ISceneNode* node);
     void dropNodes();
 
     RefPtr<video::ITexture> PanoramaTexture;
