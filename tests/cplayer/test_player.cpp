@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "COrvelCameraSceneNode.h"
@@ -334,4 +336,26 @@ TEST(Player, PushedSdlEventsReachTheSceneManager) {
     EXPECT_TRUE(sawKey);
     EXPECT_TRUE(sawClick);
     scene->getSceneManager()->removeEventReceiver(probe.get());
+}
+
+TEST(Player, ScriptFileReplacesTheDocumentScriptUnlessEmpty) {
+    const std::string dir = std::string(QS_BINARY_DIR) + "/tests/cplayer";
+    const std::string empty = dir + "/empty_script.nut", full = dir + "/full_script.nut";
+    FILE* f = std::fopen(empty.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    f = std::fopen(full.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("print(1);", f);
+    std::fclose(f);
+
+    SPlayerStartup startup = nullStartup();
+    startup.ScriptFileName = empty.c_str();
+    {
+        CPlayer player(startup);
+        EXPECT_TRUE(player.getDocument()->getScript().empty());
+    }
+    startup.ScriptFileName = full.c_str();
+    CPlayer player(startup);
+    EXPECT_EQ(player.getDocument()->getScript(), core::stringc("print(1);"));
 }
