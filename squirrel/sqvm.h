@@ -62,7 +62,7 @@ struct CVM : CCollectable {
 
   bool growStack(uint32_t needed);
   void push(const SValue& v) {
-    if (top >= stack.size()) growStack(top + 1);
+    if (top >= stack.size()) stack.resize(stack.size() * 2 + 16);  // host pushes: not limited
     stack[top++] = v;
   }
   void pop(uint32_t n = 1) {
