@@ -3,14 +3,11 @@
 
 #include "CGUIListBox.h"
 #include "SEvent.h"
-#include "krxLog.h"
 
 namespace krx {
 namespace gui {
 
 namespace {
-const c8* const DEFAULT_FONT_NAME = "#DefaultFont";
-
 core::rect<s32> screenRect(video::IVideoDriver* driver) {
     if (!driver)
         return core::rect<s32>(0, 0, 0, 0);
@@ -21,8 +18,10 @@ core::rect<s32> screenRect(video::IVideoDriver* driver) {
 
 CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver)
     : IGUIElement(this, nullptr, 0, screenRect(driver)), fileSystem_(RefPtr<io::IFileSystem>::grab(fileSystem)),
-      driver_(RefPtr<video::IVideoDriver>::grab(driver)) {
+      driver_(RefPtr<video::IVideoDriver>::grab(driver)), fonts_(fileSystem, driver) {
     IGUIEnvironment::setDebugName("CGUIEnvironment");
+    if (driver)
+        fonts_.loadBuiltInFont();
 }
 
 CGUIEnvironment::~CGUIEnvironment() = default;
@@ -61,35 +60,11 @@ void CGUIEnvironment::clear() {
         removeChild(getChildren().back());
 }
 
-std::string CGUIEnvironment::registryKey(const c8* name) {
-    std::string key(name ? name : "");
-    for (char& c : key)
-        c = core::detail::foldLower(c);
-    return key;
-}
+IGUIFont* CGUIEnvironment::getFont(const c8* fileName) { return fonts_.getFont(fileName); }
 
-IGUIFont* CGUIEnvironment::getFont(const c8* fileName) {
-    auto it = fonts_.find(registryKey(fileName));
-    if (it != fonts_.end())
-        return it->second.get();
-    if (!fileName || !fileSystem_ || !fileSystem_->fileExists(fileName)) {
-        os::log("Could not load font because the file does not exist", fileName ? fileName : "", ELL_ERROR);
-        return nullptr;
-    }
-    os::log("Could not load font", fileName, ELL_ERROR);
-    return nullptr;
-}
+IGUIFont* CGUIEnvironment::getDefaultFont() { return fonts_.getBuiltInFont(); }
 
-IGUIFont* CGUIEnvironment::getDefaultFont() {
-    auto it = fonts_.find(registryKey(DEFAULT_FONT_NAME));
-    return it != fonts_.end() ? it->second.get() : nullptr;
-}
-
-void CGUIEnvironment::addFont(const c8* name, IGUIFont* font) {
-    if (!font)
-        return;
-    fonts_[registryKey(name)] = RefPtr<IGUIFont>::grab(font);
-}
+void CGUIEnvironment::addFont(const c8* name, IGUIFont* font) { fonts_.addFont(name, font); }
 
 IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver) {
     return new CGUIEnvironment(fileSystem, driver);

@@ -1,10 +1,8 @@
 // CGUIEnvironment: the GUI environment of the device: the root element sized to the screen,
-// the font registry (names lower-cased) and the routing of input events to the elements.
+// the font registry with the built-in font, and the routing of input events to the elements.
 #pragma once
 
-#include <map>
-#include <string>
-
+#include "CGUIFontRegistry.h"
 #include "IGUIElement.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
@@ -17,6 +15,7 @@ namespace gui {
 
 class CGUIEnvironment : public IGUIEnvironment, public IGUIElement {
 public:
+    // With a driver, the built-in font is loaded and registered.
     CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver);
     ~CGUIEnvironment() override;
 
@@ -36,12 +35,10 @@ public:
     IEventReceiver* getUserEventReceiver() const { return userReceiver_; }
 
 private:
-    static std::string registryKey(const c8* name);
-
     RefPtr<io::IFileSystem> fileSystem_;
     RefPtr<video::IVideoDriver> driver_;
     IEventReceiver* userReceiver_ = nullptr;
-    std::map<std::string, RefPtr<IGUIFont>> fonts_;
+    CGUIFontRegistry fonts_;
 };
 
 } // namespace gui

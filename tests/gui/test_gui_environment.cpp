@@ -91,9 +91,14 @@ TEST(GUIEnvironment, OffersMouseEventsToTheElementUnderTheCursorAndItsParents) {
     EXPECT_EQ(child->Draws, 1);
 }
 
-TEST(GUIEnvironment, FindsFontsByNameWithoutCase) {
+TEST(GUIEnvironment, HasTheBuiltInFontAndFindsFontsByNameWithoutCase) {
+    RefPtr<IGUIEnvironment> withoutDriver = RefPtr<IGUIEnvironment>::adopt(createGUIEnvironment(nullptr, nullptr));
+    EXPECT_EQ(withoutDriver->getDefaultFont(), nullptr);
+
     SGUIFixture fixture;
-    EXPECT_EQ(fixture.Environment->getDefaultFont(), nullptr);
+    IGUIFont* builtIn = fixture.Environment->getDefaultFont();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_GT(builtIn->measureText(L"Quillstone").Width, 0);
     EXPECT_EQ(fixture.Environment->getFont("no-such-font.bmp"), nullptr);
 
     CRecordingFont* font = fixture.installFont();
