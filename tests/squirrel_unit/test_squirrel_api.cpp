@@ -193,3 +193,43 @@ TEST(SquirrelApi, CycleCollectorFreesUnreachableCycles) {
 }
 
 }  // namespace
+
+SQInteger nativeNodeName(HSQUIRRELVM v) {
+  void* p = nullptr;
+  if (SQ_FAILED(sq_getuserpointer(v, 2, &p))) return sq_throwerror(v, "expected a node");
+  sq_pushstring(v, static_cast<const char*>(p), -1);
+  return 1;
+}
+
+SQInteger nativeReadsWrongType(HSQUIRRELVM v) {
+  const SQChar* s = nullptr;
+  void* p = nullptr;
+  SQBool ok = SQ_FAILED(sq_getstring(v, 2, &s)) && SQ_FAILED(sq_getuserpointer(v, 2, &p)) &&
+              s == nullptr && p == nullptr;
+  sq_pushbool(v, ok);
+  return 1;
+}
+
+TEST(SquirrelApi, UserPointersPassThroughScriptsAndWrongTypesFailSafely) {
+  SVm vm;
+  static const char nodeName[] = "crate";
+  registerNative(vm.v, "nodeName", nativeNodeName, 2, ".p");
+  registerNative(vm.v, "wrongType", nativeReadsWrongType, 2, ".");
+  ASSERT_TRUE(vm.run("function describe(node) { return typeof node + \" \" + nodeName(node) }"));
+  sq_pushroottable(vm.v);
+  sq_pushstring(vm.v, "describe", -1);
+  ASSERT_TRUE(SQ_SUCCEEDED(sq_get(vm.v, -2)));
+  sq_pushroottable(vm.v);
+  sq_pushuserpointer(vm.v, const_cast<char*>(nodeName));
+  ASSERT_TRUE(SQ_SUCCEEDED(sq_call(vm.v, 2, true, false)));
+  const SQChar* r = nullptr;
+  ASSERT_TRUE(SQ_SUCCEEDED(sq_getstring(vm.v, -1, &r)));
+  EXPECT_STREQ(r, "userpointer crate");
+  sq_pop(vm.v, 3);
+
+  EXPECT_FALSE(vm.run("nodeName(42)"));
+  EXPECT_NE(vm.lastError().find("parameter 1"), std::string::npos) << vm.lastError();
+  ASSERT_TRUE(vm.run("ok <- wrongType(7)"));
+  ASSERT_TRUE(vm.run("print(ok)"));
+  EXPECT_EQ(gOut, "true");
+}
