@@ -325,6 +325,33 @@ TEST_F(DeviceWindow, SwitchesToFullScreenWithEveryDemandOfTheContext) {
     EXPECT_TRUE(device->getVideoDriver()->endScene());
 }
 
+TEST_F(DeviceWindow, RendersIntoAWindowItIsGivenAndLeavesItOpen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* given = SDL_CreateWindow("given", 0, 0, 100, 80, SDL_WINDOW_OPENGL);
+    if (!given) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no OpenGL window under the offscreen video driver on this machine";
+    }
+    {
+        CEventRecorder recorder;
+        SDeviceParameters parameters = deviceParameters(video::EDT_OPENGL, &recorder, 640, 480);
+        parameters.Fullscreen = true;
+        parameters.WindowId = given;
+        RefPtr<KrellixDevice> device = openWindow(parameters);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(window_, given);
+        EXPECT_FALSE(device->isFullscreen());
+        EXPECT_EQ(device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(100, 80));
+        ASSERT_TRUE(device->getVideoDriver()->beginScene(true, true, video::SColor(255, 40, 50, 60)));
+        EXPECT_EQ(readPixel(99, 79).color, video::SColor(255, 40, 50, 60).color);
+        EXPECT_TRUE(device->getVideoDriver()->endScene());
+    }
+    EXPECT_NE(SDL_GetWindowID(given), 0u) << "the window outlives the device";
+    SDL_DestroyWindow(given);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(DeviceWindow, ListsDisplayModesAndTheDesktop) {
     CEventRecorder recorder;
     OPEN_WINDOW_OR_SKIP(device, deviceParameters(video::EDT_OPENGL, &recorder));
