@@ -1,8 +1,14 @@
 // qsplayer: plays the document appended to its own executable, or the published player or bare
-// document named by its first argument. Until the window and the document loader exist, it reports
-// what it found.
+// document named by its first argument. Until it opens its window here, it reports what it found
+// and loads the document over the null driver, printing what the document holds.
 #include "CCommandLine.h"
+#include "CNullDriver.h"
+#include "COrvelDocument.h"
+#include "COrvelScene.h"
+#include "CPlayer.h"
 #include "CPlayerFiles.h"
+#include "CSceneManager.h"
+#include "IFileSystem.h"
 #include "RefPtr.h"
 
 #include <cstdio>
@@ -73,6 +79,42 @@ int reportRun(const SPlayerOptions& options, const CPlayerFiles& files) {
     return 0;
 }
 
+krx::u32 countNodes(const krx::scene::ISceneNode* node) {
+    krx::u32 count = 0;
+    const auto& children = node->getChildren();
+    for (krx::u32 i = 0; i < children.size(); ++i)
+        count += 1 + countNodes(children[i]);
+    return count;
+}
+
+// Loads the document area over the null driver and prints the title and every scene.
+void reportDocument(const CPlayerFiles& files) {
+    krx::RefPtr<krx::io::IReadFile> area = krx::adoptRef(files.createDocumentArea());
+    if (!area)
+        return;
+    const SPlayerTrailer& trailer = files.getTrailer();
+    krx::RefPtr<krx::io::IFileSystem> fileSystem = krx::adoptRef(krx::io::createFileSystem());
+    krx::RefPtr<krx::video::IVideoDriver> driver = krx::adoptRef(krx::video::createNullDriver(
+        fileSystem.get(), krx::core::dimension2d<krx::s32>(trailer.WindowWidth, trailer.WindowHeight)));
+    krx::RefPtr<krx::scene::ISceneManager> manager =
+        krx::adoptRef(krx::scene::createSceneManager(driver.get(), fileSystem.get()));
+    registerPlayerTypes();
+    krx::scene::SOrvelDocumentServices services;
+    services.SceneManager = manager.get();
+    krx::RefPtr<krx::scene::COrvelDocument> document = krx::adoptRef(new krx::scene::COrvelDocument(services));
+    const krx::s32 result = document->load(area.get());
+    std::printf("qsplayer: loaded '%s' (result %d): title \"%s\", %d scenes, start scene %d, script of %u bytes\n",
+                area->getFileName(), result, document->getSettings().Title.charData(), document->getSceneCount(),
+                document->getStartSceneIndex(), document->getScript().size());
+    for (krx::s32 i = 0; i < document->getSceneCount(); ++i) {
+        const krx::scene::COrvelScene* scene = document->getScene(i);
+        krx::scene::ISceneManager* sceneManager = scene->getSceneManager();
+        std::printf("qsplayer: scene %d \"%s\" (%s): %u nodes\n", i, scene->getName().charData(),
+                    scene->getSceneType() == krx::scene::EOSK_PANORAMA ? "panorama" : "3D",
+                    sceneManager ? countNodes(sceneManager->getRootSceneNode()) : 0u);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +140,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qsplayer: %s\n", error.charData());
         return 1;
     }
-    return reportRun(options, files);
+    const int reported = reportRun(options, files);
+    if (reported == 0 && files.hasDocument())
+        reportDocument(files);
+    return reported;
 }

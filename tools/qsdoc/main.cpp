@@ -1,8 +1,17 @@
 // qsdoc: the document tool. Publishes a document onto the player, copies it back out of a
-// published file, and prints a published file's trailer. Each subcommand is one entry of a table.
+// published file, prints a published file's trailer, dumps a document's content and writes a
+// document again. Each subcommand is one entry of a table.
+#include "CAtomicFileWriter.h"
 #include "CCommandLine.h"
 #include "CDocumentPublisher.h"
+#include "CNullDriver.h"
+#include "COrvelDocument.h"
+#include "COrvelDocumentDump.h"
+#include "COrvelMemoryWriteFile.h"
+#include "CPlayer.h"
 #include "CPlayerFiles.h"
+#include "CSceneManager.h"
+#include "IFileSystem.h"
 #include "krxPlatformPaths.h"
 
 #include <cstdio>
@@ -223,6 +232,127 @@ int cmdInfo(SArgs a) {
     return 0;
 }
 
+// A document loaded over the null driver, as the player would load it: the document area of a
+// published file or the whole of a bare document, read as the file "archive".
+struct SLoadedDocument {
+    CPlayerFiles Files;
+    krx::RefPtr<krx::io::IFileSystem> FileSystem;
+    krx::RefPtr<krx::video::IVideoDriver> Driver;
+    krx::RefPtr<krx::scene::ISceneManager> SceneManager;
+    krx::RefPtr<krx::scene::COrvelDocument> Document;
+    krx::s32 Result = krx::scene::EOLR_NO_FILE;
+
+    // False with "PATH: cause" in error when the file cannot be opened.
+    bool load(const c8* path, stringc& error) {
+        if (!Files.openFile(path, error))
+            return false;
+        krx::RefPtr<krx::io::IReadFile> area;
+        if (Files.hasDocument()) {
+            area = krx::adoptRef(Files.createDocumentArea());
+        } else if (krx::io::IReadFile* file = Files.getFile()) {
+            // Neither a trailer nor the current header: still read, so the result says why.
+            file->seek(0);
+            area = krx::adoptRef(krx::io::openFileWindow("archive", file, file->getSize()));
+        }
+        FileSystem = krx::adoptRef(krx::io::createFileSystem());
+        Driver = krx::adoptRef(krx::video::createNullDriver(FileSystem.get(), krx::core::dimension2d<krx::s32>(640, 480)));
+        SceneManager = krx::adoptRef(krx::scene::createSceneManager(Driver.get(), FileSystem.get()));
+        registerPlayerTypes();
+        krx::scene::SOrvelDocumentServices services;
+        services.SceneManager = SceneManager.get();
+        Document = krx::adoptRef(new krx::scene::COrvelDocument(services));
+        Result = Document->load(area.get());
+        return true;
+    }
+
+    ~SLoadedDocument() {
+        // Scenes hold managers that use the driver: the document goes first.
+        Document.reset();
+        SceneManager.reset();
+    }
+};
+
+int cmdDump(SArgs a) {
+    const c8* path = nullptr;
+    bool json = false;
+    for (int i = 0; i < a.Count; ++i) {
+        const c8* arg = a.Values[i];
+        if (std::strcmp(arg, "--json") == 0)
+            json = true;
+        else if (arg[0] == '-' && arg[1] != '\0')
+            return fail("dump", "unknown option", arg), 1;
+        else if (path)
+            return fail("dump", "more than one file given:", arg), 1;
+        else
+            path = arg;
+    }
+    if (!path)
+        return fail("dump", "no FILE given (see qsdoc --help)"), 1;
+
+    SLoadedDocument loaded;
+    stringc error;
+    if (!loaded.load(path, error))
+        return fail(error), 1;
+
+    krx::scene::SOrvelDumpTrailer trailer;
+    krx::scene::SOrvelDumpInput input;
+    input.FilePath = path;
+    input.Result = loaded.Result;
+    input.Document = loaded.Document.get();
+    if (loaded.Files.getDocumentSource() == EDocumentSource::Trailer) {
+        const SPlayerTrailer& t = loaded.Files.getTrailer();
+        trailer.Offset = t.DocumentOffset;
+        trailer.Size = t.DocumentSize;
+        trailer.Width = t.WindowWidth;
+        trailer.Height = t.WindowHeight;
+        trailer.FullScreen = t.FullScreen;
+        trailer.Driver = t.DriverType;
+        trailer.Stencil = t.StencilBuffer;
+        trailer.VSync = t.VSync;
+        trailer.DepthBits = t.DepthBits;
+        trailer.ColorBits = t.ColorBits;
+        trailer.AntiAlias = t.AntiAlias;
+        input.Trailer = &trailer;
+    }
+    const std::string text = json ? krx::scene::dumpDocumentJson(input) + "\n" : krx::scene::dumpDocumentTree(input);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return loaded.Result == krx::scene::EOLR_LOADED ? 0 : 1;
+}
+
+int cmdResave(SArgs a) {
+    const c8* file = nullptr;
+    const c8* output = nullptr;
+    if (!fileAndOutput("resave", a, file, output))
+        return 1;
+    SLoadedDocument loaded;
+    stringc error;
+    if (!loaded.load(file, error))
+        return fail(error), 1;
+    if (loaded.Result != krx::scene::EOLR_LOADED) {
+        static const c8* const CAUSES[] = {"", "its format version is newer than this tool reads",
+                                           "it is not a document", "no file"};
+        stringc m(file);
+        m += ": ";
+        m += CAUSES[loaded.Result];
+        return fail(m), 1;
+    }
+    krx::RefPtr<krx::io::COrvelMemoryWriteFile> bytes =
+        krx::adoptRef(new krx::io::COrvelMemoryWriteFile(output));
+    if (!loaded.Document->save(bytes.get())) {
+        stringc m(file);
+        m += ": the document could not be written again in full";
+        return fail(m), 1;
+    }
+    CAtomicFileWriter writer;
+    const std::vector<krx::u8>& data = bytes->getBytes();
+    if (!writer.open(output, error) || !writer.write(data.data(), data.size(), error) ||
+        !writer.commit(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                           std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                       error))
+        return fail(error), 1;
+    return 0;
+}
+
 struct SCommand {
     const c8* Name;
     const c8* Usage;
@@ -238,6 +368,12 @@ const SCommand COMMANDS[] = {
      cmdPublish},
     {"extract", "extract FILE -o DOCUMENT\n      Copies the document out of the published FILE.", cmdExtract},
     {"info", "info FILE\n      Prints the trailer of FILE as 'name: value' lines, or says there is none.", cmdInfo},
+    {"dump",
+     "dump FILE [--json]\n"
+     "      Loads the document of FILE (a bare document or a published file) and prints its\n"
+     "      content as an indented tree, or as one JSON object. Exit status 1 when it did not load.",
+     cmdDump},
+    {"resave", "resave FILE -o DOCUMENT\n      Loads the document of FILE and writes it again, embedded files kept.", cmdResave},
 };
 
 void printHelp() {
