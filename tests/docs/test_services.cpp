@@ -167,6 +167,22 @@ TEST_F(ScratchFolder, UserSettingsFileStoresValuesPrivately) {
     EXPECT_EQ(entries, 1u);
 }
 
+TEST_F(ScratchFolder, ServicesOverTheUserSettingsFile) {
+    os::CUserSettingsFile file((Dir / "user-settings").string().c_str());
+    CKrxUserSettingsStoreAdapter<os::CUserSettingsFile> store(file);
+    RefPtr<CKrxEditServices> services = adoptRef(new CKrxEditServices());
+    services->setUserSettingsStore(&store);
+    ASSERT_TRUE(services->writeRegistryString("Software\\Quillstone\\Game", "Player", "Ann"));
+    ASSERT_TRUE(services->writeRegistryInt("Software\\Quillstone\\Game", "Level", 3));
+    c8 buffer[16] = {};
+    s32 level = 0;
+    EXPECT_TRUE(services->readRegistryString("Software\\Quillstone\\Game", "Player", buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "Ann");
+    EXPECT_TRUE(services->readRegistryInt("Software\\Quillstone\\Game", "Level", level));
+    EXPECT_EQ(level, 3);
+    EXPECT_FALSE(services->readRegistryInt("Software\\Quillstone\\Game", "Player", level));
+}
+
 TEST_F(ScratchFolder, UserSettingsFileToleratesDamage) {
     const fs::path file = Dir / "user-settings";
     {
