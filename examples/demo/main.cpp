@@ -20,6 +20,7 @@
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "SMesh.h"
+#include "krxRegisterNodeKinds.h"
 
 using namespace krx;
 using namespace krx::scene;
@@ -129,8 +130,7 @@ int main(int argc, char** argv) {
         adoptRef(video::createNullDriver(fileSystem.get(), core::dimension2d<s32>(640, 480)));
     RefPtr<ISceneManager> main = adoptRef(createSceneManager(driver.get(), fileSystem.get()));
     COrvelTypeTable types;
-    types.registerNodeKind(COrvelMeshSceneNode::getDocumentKind());
-    types.registerNodeKind(COrvelCameraSceneNode::getDocumentKind());
+    registerOrvelNodeKinds(types);
 
     SOrvelDocumentServices services;
     services.SceneManager = main.get();

@@ -21,6 +21,7 @@
 #include "IFileSystem.h"
 #include "COrvelMemoryWriteFile.h"
 #include "SMesh.h"
+#include "krxRegisterNodeKinds.h"
 
 namespace qs_samples {
 
@@ -37,11 +38,7 @@ struct SEngine {
         adoptRef(scene::createSceneManager(Driver.get(), FileSystem.get()));
     scene::COrvelTypeTable Types;
 
-    SEngine() {
-        Types.registerNodeKind(scene::COrvelMeshSceneNode::getDocumentKind());
-        Types.registerNodeKind(scene::COrvelSkyBoxSceneNode::getDocumentKind());
-        Types.registerNodeKind(scene::COrvelCameraSceneNode::getDocumentKind());
-    }
+    SEngine() { scene::registerOrvelNodeKinds(Types); }
 
     scene::SOrvelDocumentServices services() {
         scene::SOrvelDocumentServices s;
