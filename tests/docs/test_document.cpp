@@ -2,6 +2,7 @@
 // scene kinds and the panorama's cube and hotspots.
 #include "DocsTestKit.h"
 
+#include "CEmptySceneNode.h"
 #include "COrvelDeserializer.h"
 
 #include "IMesh.h"
@@ -13,6 +14,13 @@ using namespace krx;
 using namespace krx::scene;
 
 namespace {
+
+// A stand-in for the hotspot kind: an empty node that reports the hotspot type.
+class CTestHotspot : public CEmptySceneNode {
+public:
+    using CEmptySceneNode::CEmptySceneNode;
+    u32 getType() const override { return ESNT_ORVEL_HOTSPOT; }
+};
 
 // Compares two node trees field by field, mesh bytes included.
 void expectSameTree(ISceneNode* a, ISceneNode* b, const std::string& path) {
@@ -364,10 +372,22 @@ TEST(Document, PanoramaCubeAndHotspots) {
     EXPECT_EQ(box.MaxEdge, core::vector3df(50, 50, 50));
 
     // The cube is the node's own mesh, so it survives a round trip; a second mesh node is not
-    // taken for the cube.
-    qs_samples::addMeshNode(panorama->getSceneManager(), panorama->getSceneManager()->getRootSceneNode(), 9, "second",
-                            qs_samples::makeBoxBuffer<video::S3DVertex>(1, core::vector3df(0, 0, 0), core::SColor(0xFFFFFFFF)),
-                            core::vector3df(0, 0, 0));
+    // taken for the cube; hotspots are collected in search order, nested ones included.
+    SOrvelNodeKind hotspot;
+    hotspot.Type = ESNT_ORVEL_HOTSPOT;
+    hotspot.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df&) -> ISceneNode* {
+        return new CTestHotspot(parent, manager, id);
+    };
+    engine.Types.registerNodeKind(hotspot);
+    ISceneManager* m = panorama->getSceneManager();
+    auto* second = qs_samples::addMeshNode(
+        m, m->getRootSceneNode(), 9, "second",
+        qs_samples::makeBoxBuffer<video::S3DVertex>(1, core::vector3df(0, 0, 0), core::SColor(0xFFFFFFFF)),
+        core::vector3df(0, 0, 0));
+    for (s32 id : {20, 21})
+        (new CTestHotspot(second, m, id))->releaseReference();
+    (new CTestHotspot(m->getRootSceneNode(), m, 22))->releaseReference();
+
     RefPtr<COrvelDocument> loaded = engine.load(qs_samples::save(*doc));
     auto* back = static_cast<COrvelPanoramaScene*>(loaded->getScene(0));
     ASSERT_NE(back->getCubeNode(), nullptr);
@@ -375,5 +395,12 @@ TEST(Document, PanoramaCubeAndHotspots) {
     auto* backCube = dynamic_cast<IMeshSceneNode*>(back->getCubeNode());
     ASSERT_TRUE(backCube && backCube->getMesh());
     EXPECT_EQ(backCube->getMesh()->getMeshBufferCount(), 6u);
+    ASSERT_EQ(back->getHotspots().size(), 3u);
+    EXPECT_EQ(back->getHotspots()[0]->getId(), 20);
+    EXPECT_EQ(back->getHotspots()[1]->getId(), 21);
+    EXPECT_EQ(back->getHotspots()[2]->getId(), 22);
+    // Rebuilding drops them and builds a fresh cube.
+    back->rebuild();
     EXPECT_EQ(back->getHotspots().size(), 0u);
+    EXPECT_EQ(back->getSceneManager()->getRootSceneNode()->getChildren().size(), 1u);
 }
