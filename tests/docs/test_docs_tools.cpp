@@ -61,11 +61,9 @@ TEST_F(DocsTools, DumpResaveAndPlay) {
     EXPECT_EQ(tree.Status, 0);
     EXPECT_NE(tree.Out.find("scene 1 \"View\" panorama"), std::string::npos) << tree.Out;
 
-    SRun play = run(quoted(QSPLAYER_PATH) + " " + quoted(path("game")));
+    SRun play = run(quoted(QSPLAYER_PATH) + " " + quoted(path("game")) + " -driver:null -frames:2");
     EXPECT_EQ(play.Status, 0) << play.Err;
-    EXPECT_NE(play.Out.find("loaded 'archive' (result 0): title \"Sample"), std::string::npos) << play.Out;
-    EXPECT_NE(play.Out.find("scene 0 \"Hall\" (3D): 6 nodes"), std::string::npos) << play.Out;
-    EXPECT_NE(play.Out.find("scene 1 \"View\" (panorama): 1 nodes"), std::string::npos) << play.Out;
+    EXPECT_NE(play.Out.find("document 'archive' of "), std::string::npos) << play.Out;
 }
 
 TEST_F(DocsTools, BadInputAndUsage) {

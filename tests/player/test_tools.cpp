@@ -14,7 +14,9 @@ size_t lineCount(const std::string& s) { return static_cast<size_t>(std::count(s
 class Tools : public ScratchTest {
 protected:
     SRun qsdoc(const std::string& args) const { return run(quoted(QSDOC_PATH) + " " + args); }
-    SRun qsplayer(const std::string& args) const { return run(quoted(QSPLAYER_PATH) + " " + args); }
+    SRun qsplayer(const std::string& args) const { return run(quoted(QSPLAYER_PATH) + " " + args + kOneFrame); }
+    // Plays one frame without a window, so the run ends by itself.
+    static constexpr const char* kOneFrame = " -driver:null -frames:1";
 };
 
 TEST_F(Tools, HelpAndVersion) {
@@ -37,7 +39,7 @@ TEST_F(Tools, PublishedGamePlaysItsOwnDocument) {
     SRun r = qsdoc("publish " + quoted(path("doc")) + " -o " + quoted(path("game")));
     ASSERT_EQ(r.Status, 0) << r.Err;
 
-    r = run(quoted(path("game")) + " -windowed -script:s.nut");
+    r = run(quoted(path("game")) + " -windowed -script:s.nut" + kOneFrame);
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_NE(r.Out.find("document 'archive' of " + std::to_string(doc.size()) + " bytes from " + path("game") + " (trailer: 640x480 windowed, driver 5"),
               std::string::npos)
