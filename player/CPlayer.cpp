@@ -7,10 +7,7 @@
 
 #include "CKrxEditServices.h"
 #include "COrvelDocument.h"
-#include "COrvelCameraSceneNode.h"
-#include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
-#include "COrvelSkyBoxSceneNode.h"
 #include "COrvelTypeTable.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
@@ -22,6 +19,7 @@
 #include "ITriangleSelector.h"
 #include "IVideoDriver.h"
 #include "KrellixDevice.h"
+#include "krxRegisterNodeKinds.h"
 
 namespace qs {
 
@@ -39,10 +37,7 @@ constexpr u32 CONSOLE_KEPT_LINES = 30;
 CPlayer* CPlayer::getInstance() { return ThePlayer; }
 
 void registerPlayerTypes() {
-    scene::COrvelTypeTable& types = scene::COrvelTypeTable::getDocumentTypes();
-    types.registerNodeKind(scene::COrvelMeshSceneNode::getDocumentKind());
-    types.registerNodeKind(scene::COrvelSkyBoxSceneNode::getDocumentKind());
-    types.registerNodeKind(scene::COrvelCameraSceneNode::getDocumentKind());
+    scene::registerOrvelNodeKinds(scene::COrvelTypeTable::getDocumentTypes());
 }
 
 CPlayer::CPlayer(const SPlayerStartup& startup)
@@ -65,6 +60,7 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     // No sound engine exists in this build yet: SoundEngine stays null.
 
     Services = adoptRef(new krxedit::CKrxEditServices());
+    Services->setUserSettingsStore(&SettingsStore);
 
     registerPlayerTypes();
 

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "IEventReceiver.h"
+#include "IKrxUserSettingsStore.h"
 #include "IQSControlInterface.h"
 #include "RefPtr.h"
 #include "SDeviceParameters.h"
 #include "SPlayerTrailer.h"
+#include "krxUserSettingsFile.h"
 #include "krxString.h"
 
 namespace sonvale {
@@ -148,6 +151,9 @@ private:
     // Absent until the script engine and the sound engine exist; every use checks for them.
     krx::IScriptEngine* ScriptEngine = nullptr;
     sonvale::ISoundEngine* SoundEngine = nullptr;
+    // The per-user settings behind the services object's registry operations; outlive Services.
+    krx::os::CUserSettingsFile SettingsFile;
+    krx::krxedit::CKrxUserSettingsStoreAdapter<krx::os::CUserSettingsFile> SettingsStore{SettingsFile};
     krx::RefPtr<krx::krxedit::CKrxEditServices> Services;
     krx::gui::IGUIListBox* DebugConsole = nullptr;
     bool CloseOnEscape = false;
