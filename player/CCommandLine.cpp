@@ -7,10 +7,8 @@ namespace qs {
 
 using krx::core::stringc;
 
-namespace {
-
 // Reads a whole decimal number in [low, high]; no sign, no spaces, no trailing text.
-bool parseNumber(const c8* text, u32 low, u32 high, u32& value) {
+bool parseDecimal(const c8* text, u32 low, u32 high, u32& value) {
     if (!text || !*text)
         return false;
     unsigned long long v = 0;
@@ -26,6 +24,8 @@ bool parseNumber(const c8* text, u32 low, u32 high, u32& value) {
     value = static_cast<u32>(v);
     return true;
 }
+
+namespace {
 
 stringc badValue(const c8* argument, const c8* expected) {
     stringc e("bad value in '");
@@ -63,14 +63,14 @@ const SOptionEntry OPTIONS[] = {
      [](SPlayerOptions& o, const c8*, const c8*, stringc&) { return o.Version = true; }},
     {"-frames:", true, "N  quit after N frames",
      [](SPlayerOptions& o, const c8* v, const c8* a, stringc& e) {
-         if (parseNumber(v, 1, 0xFFFFFFFFu, o.Frames))
+         if (parseDecimal(v, 1, 0xFFFFFFFFu, o.Frames))
              return true;
          e = badValue(a, "a frame count of at least 1");
          return false;
      }},
     {"-timestep:", true, "MS  advance the virtual clock by exactly MS milliseconds per frame",
      [](SPlayerOptions& o, const c8* v, const c8* a, stringc& e) {
-         if (parseNumber(v, 1, 3600000u, o.TimeStepMs))
+         if (parseDecimal(v, 1, 3600000u, o.TimeStepMs))
              return true;
          e = badValue(a, "milliseconds from 1 to 3600000");
          return false;
@@ -94,8 +94,8 @@ const SOptionEntry OPTIONS[] = {
          const c8* x = std::strchr(v, 'x');
          u32 w = 0;
          u32 h = 0;
-         if (x && parseNumber(stringc(v, static_cast<u32>(x - v)).charData(), 1, MAX_WINDOW_SIDE, w) &&
-             parseNumber(x + 1, 1, MAX_WINDOW_SIDE, h)) {
+         if (x && parseDecimal(stringc(v, static_cast<u32>(x - v)).charData(), 1, MAX_WINDOW_SIDE, w) &&
+             parseDecimal(x + 1, 1, MAX_WINDOW_SIDE, h)) {
              o.WindowWidth = static_cast<s32>(w);
              o.WindowHeight = static_cast<s32>(h);
              return true;

@@ -35,6 +35,9 @@ struct SPlayerOptions {
 // Parses argv[1..argc-1] (argv[0], the program path, is skipped). Unknown arguments are ignored.
 // Returns false with a one-line message in error when one of the run-control options carries a
 // value it cannot use; the designed options never fail.
+// Reads a whole decimal number in [low, high]: no sign, no spaces, no trailing text.
+bool parseDecimal(const c8* text, u32 low, u32 high, u32& value);
+
 bool parseCommandLine(int argc, const c8* const* argv, SPlayerOptions& options, krx::core::stringc& error);
 
 // The program version, e.g. "0.1.0".

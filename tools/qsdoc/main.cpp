@@ -47,24 +47,6 @@ bool fail(const c8* command, const c8* message, const c8* argument = nullptr) {
     return fail(m);
 }
 
-// A whole decimal number in [low, high].
-bool parseNumber(const c8* text, u32 low, u32 high, u32& value) {
-    if (!text || !*text)
-        return false;
-    unsigned long long v = 0;
-    for (const c8* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > high)
-            return false;
-    }
-    if (v < low)
-        return false;
-    value = static_cast<u32>(v);
-    return true;
-}
-
 // The qsplayer that sits beside this program.
 stringc defaultPlayerPath() {
     const stringc self = krx::os::getExecutablePath();
@@ -91,7 +73,7 @@ int cmdPublish(SArgs a) {
         auto number = [&](u32 low, u32 high, u32& value) {
             if (!hasValue)
                 return fail("publish", "missing number after", arg);
-            if (!parseNumber(a.Values[i + 1], low, high, value)) {
+            if (!qs::parseDecimal(a.Values[i + 1], low, high, value)) {
                 stringc m("bad number '");
                 m += a.Values[i + 1];
                 m += "' for ";
