@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "CLogger.h"
+#include "CMeshManipulator.h"
+#include "CNullDriver.h"
 #include "COSOperator.h"
 #include "CSceneManager.h"
 #include "CTimer.h"
@@ -55,6 +57,12 @@ void CKrxDeviceStub::createOSOperator() {
 void CKrxDeviceStub::createGUIAndScene() {
     if (!videoDriver_)
         return;
+    // Every driver derives from the null driver; the manipulator works on scene meshes, a layer the
+    // driver cannot reach, so the device installs it.
+    if (auto* driver = dynamic_cast<video::CNullDriver*>(videoDriver_.get())) {
+        RefPtr<scene::IMeshManipulator> manipulator = RefPtr<scene::IMeshManipulator>::adopt(scene::createMeshManipulator());
+        driver->setMeshManipulator(manipulator.get());
+    }
     guiEnvironment_.resetAdopt(gui::createGUIEnvironment(fileSystem_.get(), videoDriver_.get()));
     sceneManager_.resetAdopt(new scene::CSceneManager(videoDriver_.get(), fileSystem_.get(), cursorControl_.get(),
                                                       nullptr, guiEnvironment_.get(), timer_.get()));

@@ -25,6 +25,7 @@ TEST(Device, NullDriverDeviceHasEveryServiceButNoWindow) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window, no video system";
 
     EXPECT_NE(device->getSceneManager(), nullptr);
+    EXPECT_NE(device->getVideoDriver()->getMeshManipulator(), nullptr);
     EXPECT_NE(device->getGUIEnvironment(), nullptr);
     EXPECT_NE(device->getFileSystem(), nullptr);
     EXPECT_NE(device->getCursorControl(), nullptr);
