@@ -4,6 +4,7 @@
 #include "CImageLoaderPng.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -52,6 +53,18 @@ void onError(png_structp png, png_const_charp message) {
 void onWarning(png_structp, png_const_charp) {}
 
 // Decodes into decode.Image; false with decode.Cause set or decode.Message filled.
+constexpr png_alloc_size_t MAX_PNG_CHUNK_BYTES = 8u << 20;
+// No single allocation of libpng's may exceed this: hostile chunks cannot claim gigabytes.
+constexpr png_alloc_size_t MAX_PNG_ALLOCATION = 64u << 20;
+
+png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
+    return size <= MAX_PNG_ALLOCATION ? std::malloc(size) : nullptr;
+}
+
+void boundedFree(png_structp, png_voidp p) { std::free(p); }
+
+constexpr png_uint_32 MAX_PNG_CHUNK_COUNT = 1000;
+
 bool decodePng(SPngDecode& decode) {
     if (setjmp(png_jmpbuf(decode.Png)))
         return false;
@@ -60,6 +73,9 @@ bool decodePng(SPngDecode& decode) {
     png_set_read_fn(png, &decode, readData);
     png_set_sig_bytes(png, SIGNATURE_SIZE);
     png_set_user_limits(png, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
+    // Ancillary chunks are small in real files; a hostile one must not make libpng allocate more.
+    png_set_chunk_malloc_max(png, MAX_PNG_CHUNK_BYTES);
+    png_set_chunk_cache_max(png, MAX_PNG_CHUNK_COUNT);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -145,7 +161,8 @@ IImage* CImageLoaderPng::loadImage(io::IReadFile* file) const {
     }
     SPngDecode decode;
     decode.File = file;
-    decode.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode, onError, onWarning);
+    decode.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decode, onError, onWarning, nullptr,
+                                          boundedMalloc, boundedFree);
     if (!decode.Png) {
         fail("LOAD PNG: Internal PNG create read struct failure", file);
         return nullptr;
