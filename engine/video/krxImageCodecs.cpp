@@ -1,5 +1,5 @@
-// The list of built-in image loaders and writers. Each format's loader lives in a file of its
-// own and is added here through its factory.
+// The list of built-in image loaders and writers. Each format's loader and writer lives in a
+// file of its own and is added here through its factory.
 #include "krxImageCodecs.h"
 
 #include "CImageLoaderBMP.h"
@@ -10,6 +10,9 @@
 #include "CImageLoaderPng.h"
 #include "CImageLoaderTGA.h"
 #include "CImageLoaderWAL.h"
+#include "CImageWriterBMP.h"
+#include "CImageWriterPNG.h"
+#include "CImageWriterPPM.h"
 
 namespace krx {
 namespace video {
@@ -20,8 +23,7 @@ std::vector<IImageLoader*> createBuiltInImageLoaders() {
 }
 
 std::vector<IImageWriter*> createBuiltInImageWriters() {
-    std::vector<IImageWriter*> writers;
-    return writers;
+    return {createImageWriterBMP(), createImageWriterPNG(), createImageWriterPPM()};
 }
 
 } // namespace video

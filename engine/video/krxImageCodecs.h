@@ -13,7 +13,7 @@ namespace video {
 // that order, for the formats built into this engine.
 std::vector<IImageLoader*> createBuiltInImageLoaders();
 
-// New writers (each owned by the caller), in the order they are asked.
+// New writers (each owned by the caller) for BMP, PNG and PPM, in the order they are asked.
 std::vector<IImageWriter*> createBuiltInImageWriters();
 
 } // namespace video
