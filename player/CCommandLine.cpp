@@ -105,7 +105,7 @@ const SOptionEntry OPTIONS[] = {
      }},
     {"-fullscreen", false, "switch to full screen even when the document asks for a window",
      [](SPlayerOptions& o, const c8*, const c8*, stringc&) { return o.FullScreen = true; }},
-    {"-screenshot:", true, "FILE.png  write the last drawn frame to FILE.png on exit",
+    {"-screenshot:", true, "FILE.png  on exit, write the last drawn frame to FILE (.png, .bmp or .ppm)",
      [](SPlayerOptions& o, const c8* v, const c8* a, stringc& e) {
          if (*v) {
              o.ScreenshotFile = v;

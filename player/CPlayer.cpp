@@ -42,7 +42,8 @@ void registerPlayerTypes() {
 
 CPlayer::CPlayer(const SPlayerStartup& startup)
     : Trailer(startup.Trailer), Debug(startup.Debug), DeviceFactory(startup.CreateDevice),
-      MaxFrames(startup.MaxFrames), TimeStepMs(startup.TimeStepMs) {
+      MaxFrames(startup.MaxFrames), TimeStepMs(startup.TimeStepMs),
+      CaptureLastFrame(startup.CaptureLastFrame) {
     ThePlayer = this;
 
     createDevice(startup);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IEventReceiver.h"
+#include "IImage.h"
 #include "IKrxUserSettingsStore.h"
 #include "IQSControlInterface.h"
 #include "RefPtr.h"
@@ -70,6 +71,8 @@ struct SPlayerStartup {
     u32 MaxFrames = 0;
     // Advance the virtual clock by exactly this per frame (0: the real clock).
     u32 TimeStepMs = 0;
+    // Capture the last drawn frame when the main loop ends (see CPlayer::getLastFrame).
+    bool CaptureLastFrame = false;
 
     // Creates devices; empty: krx::createDevice. Tests use it to watch the driver fallback.
     std::function<krx::KrellixDevice*(const krx::SDeviceParameters&)> CreateDevice;
@@ -123,6 +126,9 @@ public:
     // Real duration of every drawn frame in milliseconds.
     const std::vector<double>& getFrameTimes() const { return FrameTimes; }
     u32 getFramesDrawn() const { return static_cast<u32>(FrameTimes.size()); }
+    // With CaptureLastFrame: the screen as it was after the last drawn frame, taken before the
+    // window is closed; null when no frame was drawn or the driver cannot read the screen back.
+    krx::video::IImage* getLastFrame() const { return LastFrame.get(); }
 
     // Names of the script functions called on input and on every frame (empty: none).
     krx::core::stringc KeyDownHandler;
@@ -144,6 +150,8 @@ private:
     void applyPendingCamera();
     krx::scene::ITriangleSelector* buildWorldSelector(krx::scene::COrvelScene* scene);
     void updateCursorForCamera();
+    // Takes the last frame once, when asked for at start-up and a frame was drawn.
+    void captureLastFrame();
 
     krx::RefPtr<krx::KrellixDevice> Device;
     SPlayerTrailer Trailer;
@@ -171,6 +179,9 @@ private:
     u32 TimeStepMs = 0;
     u32 VirtualTime = 0;
     std::vector<double> FrameTimes;
+    bool CaptureLastFrame = false;
+    bool LastFrameTaken = false;
+    krx::RefPtr<krx::video::IImage> LastFrame;
 };
 
 // Frame statistics for "-stats": frames drawn, median and 95th-percentile frame time (ms).
@@ -183,6 +194,11 @@ SFrameStats computeFrameStats(std::vector<double> frameTimesMs);
 
 // The whole qsplayer program: options, files, the player and its exit code.
 int runPlayerProgram(int argc, char** argv);
+
+// Writes the player's last frame to fileName ("-screenshot:"): encoded by the driver's writer
+// for the file name's extension and stored atomically. 0 on success; otherwise prints one line
+// naming the file and the cause to the standard error and returns 1.
+int writeScreenshot(const CPlayer& player, const c8* fileName);
 
 // Registers the document node kinds and behaviour types this player links in with the
 // process-wide type table (again harmlessly).

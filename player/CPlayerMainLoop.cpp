@@ -78,6 +78,17 @@ void CPlayer::run() {
         if (!drawFrame())
             break;
     }
+    // Closed from outside the player (the window's close button, the system): the window may
+    // already be hidden, but the context still holds the last frame.
+    captureLastFrame();
+}
+
+void CPlayer::captureLastFrame() {
+    if (!CaptureLastFrame || LastFrameTaken || FrameTimes.empty() || !Device)
+        return;
+    LastFrameTaken = true;
+    if (video::IVideoDriver* driver = Device->getVideoDriver())
+        LastFrame = adoptRef(driver->captureScreen());
 }
 
 bool CPlayer::drawFrame() {
@@ -118,6 +129,7 @@ bool CPlayer::drawFrame() {
     const auto end = std::chrono::steady_clock::now();
     FrameTimes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     if (MaxFrames > 0 && FrameTimes.size() >= MaxFrames) {
+        captureLastFrame();
         Device->closeDevice();
         return false;
     }
@@ -144,6 +156,7 @@ bool CPlayer::handleEvent(const SEvent& event) {
     }
 
     if (CloseOnEscape && event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == KEY_ESCAPE) {
+        captureLastFrame();
         if (Device)
             Device->closeDevice();
         return true;

@@ -129,6 +129,7 @@ int runPlayerProgram(int argc, char** argv) {
     startup.FullScreen = options.FullScreen;
     startup.MaxFrames = options.Frames;
     startup.TimeStepMs = options.TimeStepMs;
+    startup.CaptureLastFrame = !options.ScreenshotFile.empty();
 
     int result = 0;
     {
@@ -140,6 +141,8 @@ int runPlayerProgram(int argc, char** argv) {
             player.run();
             if (options.Stats)
                 printStats(player);
+            if (!options.ScreenshotFile.empty())
+                result = writeScreenshot(player, options.ScreenshotFile.charData());
         }
     }
     return result;
