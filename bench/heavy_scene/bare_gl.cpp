@@ -4,8 +4,9 @@
 // window, frame buffer, lights, textures and camera matrices the player uses, and prints its
 // frame times in the player's "-stats" form.
 //
-// usage: bare_gl DUMP [-frames:N] [-lights:N] [-shot:FILE.ppm]
-//   -lights:N draws with the first N lights of the dump only (default: all).
+// usage: bare_gl DUMP [-frames:N] [-lights:N] [-client-arrays] [-shot:FILE.ppm]
+//   -lights:N draws with the first N lights of the dump only (default: all);
+//   -client-arrays draws from memory instead of buffer objects (for comparison only).
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -40,6 +41,7 @@ struct SBufferFunctions {
 };
 
 struct SDrawBuffer {
+    std::vector<uint8_t> Memory; // the vertices with RGBA colours, drawn from with -client-arrays
     GLuint Vertices = 0;
     GLuint Indices = 0;
     GLsizei IndexCount = 0;
@@ -161,20 +163,25 @@ int main(int argc, char** argv) {
     const char* dumpPath = nullptr;
     const char* shotPath = nullptr;
     long frames = 300, lights = -1;
+    bool clientArrays = false;
+    const char* usage = "usage: bare_gl DUMP [-frames:N] [-lights:N] [-client-arrays] [-shot:FILE.ppm]\n";
     for (int i = 1; i < argc; ++i) {
         if (readOption(argv[i], "-frames:", frames) || readOption(argv[i], "-lights:", lights))
             continue;
+        if (std::strcmp(argv[i], "-client-arrays") == 0)
+            clientArrays = true;
+        else
         if (std::strncmp(argv[i], "-shot:", 6) == 0 && argv[i][6])
             shotPath = argv[i] + 6;
         else if (argv[i][0] != '-' && !dumpPath)
             dumpPath = argv[i];
         else {
-            std::fprintf(stderr, "usage: bare_gl DUMP [-frames:N] [-lights:N] [-shot:FILE.ppm]\n");
+            std::fputs(usage, stderr);
             return 1;
         }
     }
     if (!dumpPath || frames <= 0) {
-        std::fprintf(stderr, "usage: bare_gl DUMP [-frames:N] [-lights:N] [-shot:FILE.ppm]\n");
+        std::fputs(usage, stderr);
         return 1;
     }
 
@@ -260,14 +267,19 @@ int main(int argc, char** argv) {
                                      static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
             std::memcpy(&vertices[v + 24], rgba, 4);
         }
-        gl.genBuffers(1, &d.Vertices);
-        gl.bindBuffer(GL_ARRAY_BUFFER, d.Vertices);
-        gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_STATIC_DRAW);
-        gl.genBuffers(1, &d.Indices);
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.Indices.size() * 2), b.Indices.data(),
-                      GL_STATIC_DRAW);
-        draws.push_back(d);
+        if (clientArrays) {
+            d.Memory = std::move(vertices);
+        } else {
+            gl.genBuffers(1, &d.Vertices);
+            gl.bindBuffer(GL_ARRAY_BUFFER, d.Vertices);
+            gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(),
+                          GL_STATIC_DRAW);
+            gl.genBuffers(1, &d.Indices);
+            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
+            gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.Indices.size() * 2), b.Indices.data(),
+                          GL_STATIC_DRAW);
+        }
+        draws.push_back(std::move(d));
     }
     std::stable_sort(draws.begin(), draws.end(),
                      [](const SDrawBuffer& a, const SDrawBuffer& b) { return a.Texture < b.Texture; });
@@ -303,13 +315,18 @@ int main(int argc, char** argv) {
             }
             glLoadMatrixf(dump.View);
             glMultMatrixf(b.World);
-            gl.bindBuffer(GL_ARRAY_BUFFER, d.Vertices);
-            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
-            glVertexPointer(3, GL_FLOAT, HEAVY_VERTEX_SIZE, offset(0));
-            glNormalPointer(GL_FLOAT, HEAVY_VERTEX_SIZE, offset(12));
-            glColorPointer(4, GL_UNSIGNED_BYTE, HEAVY_VERTEX_SIZE, offset(24));
-            glTexCoordPointer(2, GL_FLOAT, HEAVY_VERTEX_SIZE, offset(28));
-            glDrawElements(GL_TRIANGLES, d.IndexCount, GL_UNSIGNED_SHORT, offset(0));
+            // With buffer objects the pointers are offsets into the bound buffers.
+            const uint8_t* base = clientArrays ? d.Memory.data() : nullptr;
+            const void* indices = clientArrays ? static_cast<const void*>(b.Indices.data()) : offset(0);
+            if (!clientArrays) {
+                gl.bindBuffer(GL_ARRAY_BUFFER, d.Vertices);
+                gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
+            }
+            glVertexPointer(3, GL_FLOAT, HEAVY_VERTEX_SIZE, base ? base : offset(0));
+            glNormalPointer(GL_FLOAT, HEAVY_VERTEX_SIZE, base ? base + 12 : offset(12));
+            glColorPointer(4, GL_UNSIGNED_BYTE, HEAVY_VERTEX_SIZE, base ? base + 24 : offset(24));
+            glTexCoordPointer(2, GL_FLOAT, HEAVY_VERTEX_SIZE, base ? base + 28 : offset(28));
+            glDrawElements(GL_TRIANGLES, d.IndexCount, GL_UNSIGNED_SHORT, indices);
         }
         if (shotPath && frame == frames - 1 && !writeShot(shotPath, static_cast<int>(dump.Width),
                                                           static_cast<int>(dump.Height)))
@@ -323,8 +340,10 @@ int main(int argc, char** argv) {
 
     GLenum glError = glGetError();
     for (SDrawBuffer& d : draws) {
-        gl.deleteBuffers(1, &d.Vertices);
-        gl.deleteBuffers(1, &d.Indices);
+        if (!clientArrays) {
+            gl.deleteBuffers(1, &d.Vertices);
+            gl.deleteBuffers(1, &d.Indices);
+        }
     }
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     SDL_GL_DeleteContext(context);
@@ -343,7 +362,7 @@ int main(int argc, char** argv) {
                                               : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2.0;
     const size_t rank = std::max<size_t>(1, std::min((95 * sorted.size() + 99) / 100, sorted.size()));
     const double p95 = sorted.empty() ? 0.0 : sorted[rank - 1];
-    std::printf("bare_gl: %zu frames drawn, median frame time %.3f ms, 95th percentile %.3f ms (%zu lights)\n",
-                times.size(), median, p95, usedLights);
+    std::printf("bare_gl: %zu frames drawn, median frame time %.3f ms, 95th percentile %.3f ms (%zu lights, %s)\n",
+                times.size(), median, p95, usedLights, clientArrays ? "client arrays" : "buffer objects");
     return 0;
 }
