@@ -1,8 +1,11 @@
 // "-screenshot:FILE": the real qsplayer plays a generated document and writes its last frame.
 // Over OpenGL (SDL's offscreen video driver) the picture has the window's size and the scene's
 // background colour; the null driver, an unknown extension and an unwritable folder end the run
-// with status 1 and one message naming the file, and never leave a file behind.
+// with status 1 and one message naming the file, and never leave a file behind. In process: the
+// frame is taken when Escape or the window's close button ends the main loop.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "CPlayer.h"
 #include "IReadFile.h"
 #include "ISceneManager.h"
+#include "KrellixDevice.h"
 #include "SelectorTestKit.h"
 
 using namespace krx;
@@ -138,4 +142,44 @@ TEST_F(Screenshot, FailuresNameTheFileAndLeaveNothingBehind) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(Dir))
         leftovers += e.path().extension() == ".tmp";
     EXPECT_EQ(leftovers, 0u);
+}
+
+TEST(ScreenshotInProcess, EscapeAndTheCloseButtonTakeTheLastFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        qs::SPlayerStartup startup;
+        startup.DriverType = video::EDT_OPENGL;
+        startup.WindowWidth = 160;
+        startup.WindowHeight = 120;
+        startup.CaptureLastFrame = true;
+        qs::CPlayer player(startup);
+        if (!player.getDevice())
+            GTEST_SKIP() << "no OpenGL context under the offscreen video driver";
+        scene::COrvelScene* start = player.getDocument()->addScene(scene::EOSK_3D, "start");
+        start->getSceneManager()->setBackgroundColor(video::SColor(BACKGROUND));
+        player.getDocument()->setStartSceneIndex(0);
+        player.switchToScene("start");
+        ASSERT_TRUE(player.drawFrame());
+        EXPECT_EQ(player.getLastFrame(), nullptr);
+
+        SDL_Event event{};
+        if (escape) {
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            event.key.state = SDL_PRESSED;
+            event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        } else {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        }
+        SDL_PushEvent(&event);
+        player.run();
+        EXPECT_EQ(player.getFramesDrawn(), 1u);
+        ASSERT_NE(player.getLastFrame(), nullptr);
+        EXPECT_EQ(player.getLastFrame()->getDimension(), core::dimension2d<s32>(160, 120));
+        EXPECT_EQ(player.getLastFrame()->getPixel(80, 60).color, BACKGROUND);
+    }
 }
