@@ -590,7 +590,13 @@ bool CVM::execute(SValue& out) {
         R[I.a0] = SValue(OT_ARRAY, a);
         break;
       }
-      case OP_APPEND: R[I.a0].arr->values.push_back(R[I.a1]); break;
+      case OP_APPEND:
+        if (R[I.a0].type != OT_ARRAY) {  // only compiled streams from outside can break this
+          raise("append to a %s", typeName(R[I.a0]));
+          THROW();
+        }
+        R[I.a0].arr->values.push_back(R[I.a1]);
+        break;
       case OP_CLOSURE: {
         CFuncProto* p = fn->functions[(size_t)I.a1].proto;
         CClosure* c = new CClosure(ss, p);

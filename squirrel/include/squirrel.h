@@ -17,6 +17,7 @@ typedef bool SQBool;
 typedef SQInteger SQRESULT;
 typedef char SQChar;
 typedef sq::CVM* HSQUIRRELVM;
+typedef void* SQUserPointer;
 
 #define SQ_OK (0)
 #define SQ_ERROR (-1)
@@ -73,6 +74,11 @@ typedef void (*SQPRINTFUNCTION)(HSQUIRRELVM, const SQChar* fmt, ...);
 typedef void (*SQCOMPILERERROR)(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteger line,
                                 SQInteger column);
 
+// Stream callbacks of sq_writeclosure / sq_readclosure: move up to `size` bytes from or to
+// `buffer`, return the count moved (less, or a negative value, on failure or at the end).
+typedef SQInteger (*SQWRITEFUNC)(SQUserPointer userpointer, SQUserPointer buffer, SQInteger size);
+typedef SQInteger (*SQREADFUNC)(SQUserPointer userpointer, SQUserPointer buffer, SQInteger size);
+
 struct SQStackInfos {
   const SQChar* funcname;
   const SQChar* source;
@@ -102,6 +108,13 @@ void sq_setmaxstacksize(HSQUIRRELVM v, SQInteger slots);
 SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const SQChar* sourcename,
                           SQBool raiseerror);                      // pushes the main function
 void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable);
+// Writes the script closure on top of the stack (not popped) as a compiled stream starting with
+// the bytes FA FA. Fails without writing anything for a native closure or a closure with bound
+// free variables; default parameter values must be null, numbers, bools or strings.
+SQRESULT sq_writeclosure(HSQUIRRELVM v, SQWRITEFUNC writef, SQUserPointer up);
+// Reads one compiled stream (marker included) and pushes its closure. The stream is untrusted:
+// any damage gives an error naming the cause, never a crash; reads stop at the stream's end.
+SQRESULT sq_readclosure(HSQUIRRELVM v, SQREADFUNC readf, SQUserPointer up);
 void sq_setcompilererrorhandler(HSQUIRRELVM v, SQCOMPILERERROR f);
 
 // --- stack --------------------------------------------------------------------------------------

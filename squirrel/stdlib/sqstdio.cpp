@@ -1,6 +1,6 @@
 // sqstdio.cpp — the io library: class `file` (a C stream with the shared stream methods, closed
 // when the object goes away), the stdin/stdout/stderr objects, and loading and running script
-// files (dofile, loadfile).
+// files (dofile, loadfile), source or compiled, and writing compiled ones (writeclosuretofile).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -114,7 +114,33 @@ SQInteger ioLoadfile(HSQUIRRELVM v) {
 }
 
 SQInteger ioWriteclosuretofile(HSQUIRRELVM v) {
-  return sq_throwerror(v, "writing compiled closures is not supported");
+  const SQChar* path = "";
+  sq_getstring(v, 2, &path);
+  sq_push(v, 3);
+  const SQRESULT r = sqstd_writeclosuretofile(v, path);
+  sq_pop(v, 1);
+  return SQ_FAILED(r) ? SQ_ERROR : 0;
+}
+
+// A read callback over the bytes of a file already in memory.
+struct SMemoryInput {
+  const std::string& bytes;
+  size_t pos;
+};
+
+SQInteger readMemory(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
+  SMemoryInput& in = *static_cast<SMemoryInput*>(up);
+  const size_t left = in.bytes.size() - in.pos;
+  const size_t n = size > 0 && static_cast<size_t>(size) < left ? static_cast<size_t>(size) : left;
+  std::memcpy(buffer, in.bytes.data() + in.pos, n);
+  in.pos += n;
+  return static_cast<SQInteger>(n);
+}
+
+SQInteger writeFile(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
+  if (size <= 0)
+    return 0;
+  return static_cast<SQInteger>(std::fwrite(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(up)));
 }
 
 const SRegFunction kFileMethods[] = {
@@ -164,8 +190,17 @@ SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror
     skip = 3;
   else if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2))
     return throwErrorf(v, "'%s': unicode source files are not supported", filename);
-  else if (starts("\xFA\xFA", 2))
-    return throwErrorf(v, "'%s': compiled script files are not supported", filename);
+  else if (starts("\xFA\xFA", 2)) {
+    SMemoryInput in{text, 0};
+    if (SQ_SUCCEEDED(sq_readclosure(v, readMemory, &in)))
+      return SQ_OK;
+    sq_getlasterror(v);
+    const SQChar* why = "";
+    sq_getstring(v, -1, &why);
+    const std::string message = why;
+    sq_pop(v, 1);
+    return throwErrorf(v, "'%s': %s", filename, message.c_str());
+  }
   return sq_compilebuffer(v, text.data() + skip, static_cast<SQInteger>(text.size() - skip), filename,
                           printerror);
 }
@@ -180,6 +215,20 @@ SQRESULT sqstd_dofile(HSQUIRRELVM v, const SQChar* filename, SQBool retval, SQBo
   }
   sq_remove(v, retval ? -2 : -1);
   return SQ_OK;
+}
+
+SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename) {
+  if (sq_gettop(v) < 1 || sq_gettype(v, -1) != OT_CLOSURE)
+    return throwErrorf(v, "'%s': only script closures can be written", filename);
+  std::FILE* f = std::fopen(filename, "wb");
+  if (!f)
+    return throwErrorf(v, "cannot open the file '%s'", filename);
+  SQRESULT r = sq_writeclosure(v, writeFile, f);
+  if (std::fclose(f) != 0 && SQ_SUCCEEDED(r))
+    r = throwErrorf(v, "cannot write the file '%s'", filename);
+  if (SQ_FAILED(r))
+    std::remove(filename);
+  return r;
 }
 
 SQRESULT sqstd_register_iolib(HSQUIRRELVM v) {

@@ -17,8 +17,12 @@ SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
 // io: the class `file`, stdin stdout stderr, dofile loadfile writeclosuretofile.
 SQRESULT sqstd_register_iolib(HSQUIRRELVM v);
 
-// Compiles the file `filename` and pushes the resulting function.
+// Compiles the file `filename` and pushes the resulting function. A file starting with the bytes
+// FA FA is a compiled script (see sqstd_writeclosuretofile) and is read, not compiled.
 SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror);
+// Writes the script closure on top of the stack (not popped) to `filename` as a compiled script;
+// on failure raises an error and leaves no file behind.
+SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename);
 // Compiles and runs `filename` with the value on top of the stack as `this`; pushes the result
 // when `retval` is set.
 SQRESULT sqstd_dofile(HSQUIRRELVM v, const SQChar* filename, SQBool retval, SQBool printerror);
