@@ -50,6 +50,8 @@ protected:
     ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
     void getImageData(IImage* image);
     void uploadTexture(bool newTexture);
+    // Sends the read-back image of a render target (top row first) back into level 0.
+    void uploadRenderTargetImage();
 
     core::dimension2d<s32> ImageSize;
     core::dimension2d<s32> TextureSize;
