@@ -15,6 +15,7 @@
 #include "COpenGLDriver.h"
 #include "CSoftwareTexture.h"
 #include "IEventReceiver.h"
+#include "IShaderConstantSetCallBack.h"
 #include "KrellixDevice.h"
 
 namespace krx {
@@ -435,6 +436,64 @@ TEST_F(OpenGLDriver, RefusesTexturesOfOtherDrivers) {
     EXPECT_FALSE(driver->setRenderTarget(foreign.get()));
     EXPECT_FALSE(driver->setActiveTexture(4, nullptr));
     EXPECT_TRUE(driver->setActiveTexture(0, nullptr));
+}
+
+// Sets the colour the test shaders draw with, by name or by register.
+class CTintCallback : public video::IShaderConstantSetCallBack {
+public:
+    explicit CTintCallback(bool byName) : ByName(byName) {}
+    void onSetConstants(video::IMaterialRendererServices* services, s32) override {
+        const f32 tint[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        if (ByName)
+            services->setPixelShaderConstant("tint", tint, 4);
+        else
+            services->setPixelShaderConstant(tint, 0, 1);
+    }
+    bool ByName;
+};
+
+TEST_F(OpenGLDriver, AddsShaderMaterialsThatDrawAndRejectsBrokenPrograms) {
+    video::IGPUProgrammingServices* gpu = driver->getShaderServices();
+    const c8* glslVertex = "void main() { gl_Position = ftransform(); }";
+    const c8* glslPixel = "uniform vec4 tint; void main() { gl_FragColor = tint; }";
+    const c8* arbVertex = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nEND\n";
+    const c8* arbPixel = "!!ARBfp1.0\nMOV result.color, program.local[0];\nEND\n";
+    struct SCase {
+        bool HighLevel;
+        const c8* Vertex;
+        const c8* Pixel;
+        bool Works;
+    } cases[] = {
+        {true, glslVertex, glslPixel, true},
+        {true, glslVertex, "void main() { gl_FragColor = nonsense; }", false},
+        {false, arbVertex, arbPixel, true},
+        {false, arbVertex, "!!ARBfp1.0\nBAD result.color;\nEND\n", false},
+    };
+    const auto vertices = triangle<video::S3DVertex>(SColor(255, 255, 0, 0));
+    const u16 indices[] = {0, 1, 2};
+    for (const SCase& c : cases) {
+        if (c.HighLevel ? !driver->queryFeature(video::EVDF_ARB_GLSL)
+                        : !driver->queryFeature(video::EVDF_ARB_FRAGMENT_PROGRAM_1))
+            continue;
+        auto callback = RefPtr<CTintCallback>::adopt(new CTintCallback(c.HighLevel));
+        const s32 type = c.HighLevel ? gpu->addHighLevelShaderMaterial(c.Vertex, "main", video::EVST_VS_1_1, c.Pixel,
+                                                                       "main", video::EPST_PS_1_1, callback.get())
+                                     : gpu->addShaderMaterial(c.Vertex, c.Pixel, callback.get());
+        if (!c.Works) {
+            EXPECT_EQ(type, -1) << c.Pixel;
+            continue;
+        }
+        ASSERT_GE(type, video::EMT_BUILT_IN_COUNT) << c.Pixel;
+        driver->beginScene(true, true, SColor(255, 0, 0, 0));
+        video::SMaterial material = unlit();
+        material.MaterialType = type;
+        driver->setMaterial(material);
+        driver->drawTriangleList(vertices.data(), 3, indices, 1);
+        expectColor(pixel(W / 2, H / 2), {0, 0, 255}, c.Pixel);
+        driver->setMaterial(unlit());
+        driver->drawTriangleList(vertices.data(), 3, indices, 1);
+        expectColor(pixel(W / 2, H / 2), {255, 0, 0}, std::string("back to solid after ") + c.Pixel);
+    }
 }
 
 } // namespace

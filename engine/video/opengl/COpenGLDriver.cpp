@@ -7,14 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "COpenGLMaterialRenderers.h"
 #include "COpenGLTexture.h"
 #include "krxLog.h"
 
 namespace krx {
 namespace video {
-
-// Registers the built-in material renderers in material-type order.
-void addOpenGLMaterialRenderers(COpenGLDriver* driver);
 
 namespace {
 
@@ -683,23 +681,6 @@ void COpenGLDriver::handleResize(const core::dimension2d<s32>& size) {
 
 const core::dimension2d<s32>& COpenGLDriver::getCurrentRenderTargetSize() const {
     return CurrentRendertargetSize.Width == 0 ? ScreenSize : CurrentRendertargetSize;
-}
-
-// ---- shader constants ----
-
-void COpenGLDriver::setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) {
-    if (!data || startRegister < 0)
-        return;
-    for (s32 i = 0; i < constantAmount; ++i)
-        extGlProgramLocalParameter4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(startRegister + i), &data[i * 4]);
-}
-
-void COpenGLDriver::setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) {
-    if (!data || startRegister < 0)
-        return;
-    for (s32 i = 0; i < constantAmount; ++i)
-        extGlProgramLocalParameter4fv(GL_FRAGMENT_PROGRAM_ARB, static_cast<GLuint>(startRegister + i),
-                                      &data[i * 4]);
 }
 
 } // namespace video

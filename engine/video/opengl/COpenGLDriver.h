@@ -19,6 +19,7 @@ namespace video {
 
 class COpenGLTexture;
 class COpenGLFBODepthTexture;
+class COpenGLSLMaterialRenderer;
 
 // What the driver is created with (filled by the device from its creation parameters).
 struct SOpenGLDriverParameters {
@@ -172,6 +173,8 @@ private:
     // Loads matrix as the texture matrix of unit (flipped for render-target textures).
     void setTextureTransform(u32 unit, const core::matrix4& matrix, bool renderTarget);
     IMaterialRenderer* rendererFor(s32 type);
+    // The renderer of the current material when it is a shading-language one.
+    COpenGLSLMaterialRenderer* currentHighLevelRenderer();
     // Unbinds every unit so that the cached bindings match OpenGL again (after texture
     // creation or removal, which change bindings behind the cache).
     void invalidateTextureBindings();

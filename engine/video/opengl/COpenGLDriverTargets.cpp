@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "COpenGLDriver.h"
+#include "COpenGLSLMaterialRenderer.h"
+#include "COpenGLShaderMaterialRenderer.h"
 #include "COpenGLTexture.h"
 #include "krxLog.h"
 
@@ -167,8 +169,11 @@ IImage* COpenGLDriver::captureScreen() {
 s32 COpenGLDriver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
                                      IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                                      s32 userData) {
-    return CNullDriver::addShaderMaterial(vertexShaderProgram, pixelShaderProgram, callback, baseMaterial,
-                                          userData);
+    s32 type = -1;
+    RefPtr<COpenGLShaderMaterialRenderer> renderer = RefPtr<COpenGLShaderMaterialRenderer>::adopt(
+        new COpenGLShaderMaterialRenderer(this, type, vertexShaderProgram, pixelShaderProgram, callback,
+                                          rendererFor(baseMaterial), userData));
+    return type;
 }
 
 s32 COpenGLDriver::addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
@@ -177,19 +182,52 @@ s32 COpenGLDriver::addHighLevelShaderMaterial(const c8* vertexShaderProgram, con
                                               E_PIXEL_SHADER_TYPE psCompileTarget,
                                               IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                                               s32 userData) {
-    return CNullDriver::addHighLevelShaderMaterial(vertexShaderProgram, vertexShaderEntryPointName, vsCompileTarget,
-                                                   pixelShaderProgram, pixelShaderEntryPointName, psCompileTarget,
-                                                   callback, baseMaterial, userData);
+    s32 type = -1;
+    RefPtr<COpenGLSLMaterialRenderer> renderer = RefPtr<COpenGLSLMaterialRenderer>::adopt(new COpenGLSLMaterialRenderer(
+        this, type, vertexShaderProgram, vertexShaderEntryPointName, vsCompileTarget, pixelShaderProgram,
+        pixelShaderEntryPointName, psCompileTarget, callback, rendererFor(baseMaterial), userData));
+    return type;
 }
 
-bool COpenGLDriver::setVertexShaderConstant(const c8*, const f32*, s32) {
+COpenGLSLMaterialRenderer* COpenGLDriver::currentHighLevelRenderer() {
+    return dynamic_cast<COpenGLSLMaterialRenderer*>(rendererFor(Material.MaterialType));
+}
+
+bool COpenGLDriver::setVertexShaderConstant(const c8* name, const f32* floats, s32 count) {
+    if (COpenGLSLMaterialRenderer* renderer = currentHighLevelRenderer())
+        return renderer->setVertexShaderConstant(name, floats, count);
     os::log("Cannot set constant, use high level shader call.", ELL_WARNING);
     return false;
 }
 
-bool COpenGLDriver::setPixelShaderConstant(const c8*, const f32*, s32) {
+bool COpenGLDriver::setPixelShaderConstant(const c8* name, const f32* floats, s32 count) {
+    if (COpenGLSLMaterialRenderer* renderer = currentHighLevelRenderer())
+        return renderer->setPixelShaderConstant(name, floats, count);
     os::log("Cannot set constant, use high level shader call.", ELL_WARNING);
     return false;
+}
+
+void COpenGLDriver::setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) {
+    if (currentHighLevelRenderer()) {
+        os::log("Cannot set constant, please use high level shader call instead.", ELL_WARNING);
+        return;
+    }
+    if (!data || startRegister < 0)
+        return;
+    for (s32 i = 0; i < constantAmount; ++i)
+        extGlProgramLocalParameter4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(startRegister + i), &data[i * 4]);
+}
+
+void COpenGLDriver::setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) {
+    if (currentHighLevelRenderer()) {
+        os::log("Cannot set constant, please use high level shader call instead.", ELL_WARNING);
+        return;
+    }
+    if (!data || startRegister < 0)
+        return;
+    for (s32 i = 0; i < constantAmount; ++i)
+        extGlProgramLocalParameter4fv(GL_FRAGMENT_PROGRAM_ARB, static_cast<GLuint>(startRegister + i),
+                                      &data[i * 4]);
 }
 
 // ---- factory ----
