@@ -145,12 +145,10 @@ void COpenGLTexture::getImageData(IImage* image) {
 
     ColorFormat = getBestColorFormat(image->getColorFormat());
 
-    if (TextureSize == ImageSize) {
-        Image = adoptRef(new CImage(ColorFormat, image));
-    } else {
-        Image = adoptRef(new CImage(ColorFormat, TextureSize));
-        image->copyToScaling(Image.get());
-    }
+    // The scaling copy also converts between every pair of formats (the plain copy leaves
+    // 5-6-5 images out), and at equal sizes it takes every pixel as it is.
+    Image = adoptRef(new CImage(ColorFormat, TextureSize));
+    image->copyToScaling(Image.get());
 }
 
 void COpenGLTexture::uploadTexture(bool newTexture) {
