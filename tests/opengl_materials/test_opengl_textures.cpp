@@ -15,6 +15,7 @@ protected:
             return;
         driver->disableFeature(video::EVDF_TEXTURE_NPOT, false);
         driver->disableFeature(video::EVDF_MIP_MAP_AUTO_UPDATE, false);
+        driver->disableFeature(video::EVDF_FRAMEBUFFER_OBJECT, false);
         driver->setTextureOption(video::ETCF_ALWAYS_32_BIT, true);
         driver->setTextureOption(video::ETCF_NO_ALPHA_CHANNEL, false);
         driver->setTextureOption(video::ETCF_CREATE_MIP_MAPS, true);
@@ -156,28 +157,41 @@ TEST_F(OpenGLTexture, ReadOnlyLockDoesNotUploadButWritingLockDoes) {
     expectColor(drawTexture(texture.get()), {0, 255, 0}, "after writing lock");
 }
 
-TEST_F(OpenGLTexture, FrameBufferTargetIsReadBackTopRowFirst) {
+TEST_F(OpenGLTexture, RenderTargetIsReadBackTopRowFirstWithAndWithoutFrameBufferObjects) {
     ASSERT_TRUE(driver->queryFeature(video::EVDF_FRAMEBUFFER_OBJECT));
-    video::ITexture* target = driver->addRenderTargetTexture(core::dimension2d<s32>(32, 16), "target");
-    ASSERT_NE(target, nullptr);
-    EXPECT_TRUE(target->isRenderTarget());
-    auto* glTarget = static_cast<video::COpenGLTexture*>(target);
-    EXPECT_TRUE(glTarget->isFrameBufferObject());
+    for (bool fbo : {true, false}) {
+        const std::string where = fbo ? "frame-buffer object" : "copied from the frame buffer";
+        driver->disableFeature(video::EVDF_FRAMEBUFFER_OBJECT, !fbo);
+        video::ITexture* target = driver->addRenderTargetTexture(core::dimension2d<s32>(32, 16), "target");
+        ASSERT_NE(target, nullptr) << where;
+        EXPECT_TRUE(target->isRenderTarget()) << where;
+        EXPECT_EQ(static_cast<video::COpenGLTexture*>(target)->isFrameBufferObject(), fbo) << where;
 
-    driver->beginScene(true, true, SColor(255, 0, 0, 0));
-    ASSERT_TRUE(driver->setRenderTarget(target, true, true, SColor(255, 0, 0, 255)));
-    // Top half red, drawn with the 2D rectangle call (top-left origin).
-    driver->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 32, 8));
-    driver->setRenderTarget(nullptr);
-    driver->endScene();
+        driver->beginScene(true, true, SColor(255, 0, 0, 0));
+        ASSERT_TRUE(driver->setRenderTarget(target, true, true, SColor(255, 0, 0, 255)));
+        // Top half red, drawn with the 2D rectangle call (top-left origin).
+        driver->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 32, 8));
+        driver->setRenderTarget(nullptr);
+        driver->endScene();
 
-    const u32* pixels = static_cast<const u32*>(target->lock(true));
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(target->getPitch(), 32u * 4u);
-    EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00FF0000u) << "top row is red";
-    EXPECT_EQ(pixels[15 * 32] & 0x00FFFFFFu, 0x000000FFu) << "bottom row is blue";
-    target->unlock();
-    driver->removeTexture(target);
+        u32* pixels = static_cast<u32*>(target->lock(true));
+        ASSERT_NE(pixels, nullptr) << where;
+        EXPECT_EQ(target->getPitch(), 32u * 4u) << where;
+        EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00FF0000u) << where << ": top row is red";
+        EXPECT_EQ(pixels[15 * 32] & 0x00FFFFFFu, 0x000000FFu) << where << ": bottom row is blue";
+        target->unlock();
+
+        // Written pixels go back into the target the right way up.
+        pixels = static_cast<u32*>(target->lock());
+        for (u32 i = 0; i < 32 * 8; ++i)
+            pixels[i] = 0xFF00FF00u;
+        target->unlock();
+        pixels = static_cast<u32*>(target->lock(true));
+        EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x0000FF00u) << where << ": top row is green";
+        EXPECT_EQ(pixels[15 * 32] & 0x00FFFFFFu, 0x000000FFu) << where << ": bottom row stays blue";
+        target->unlock();
+        driver->removeTexture(target);
+    }
 }
 
 TEST_F(OpenGLTexture, FrameBufferTargetsOfOneSizeShareTheirDepthBuffer) {
