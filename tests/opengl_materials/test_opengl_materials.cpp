@@ -82,9 +82,23 @@ TEST_F(OpenGLMaterials, RegistersTheBuiltInRenderersInTypeOrder) {
             expected = expected || t == i;
         EXPECT_EQ(driver->getMaterialRenderer(i)->isTransparent(), expected) << i;
     }
-    EXPECT_EQ(driver->getMaterialRenderer(video::EMT_NORMAL_MAP_SOLID)->getRenderCapability(), 0);
-    EXPECT_EQ(driver->getMaterialRenderer(video::EMT_PARALLAX_MAP_SOLID)->getRenderCapability(), 0);
-    EXPECT_FALSE(recorder.logged("compilation failed"));
+    // Each program family compiles its programs once and shares them.
+    for (u32 first : {video::EMT_NORMAL_MAP_SOLID, video::EMT_PARALLAX_MAP_SOLID}) {
+        auto* family = dynamic_cast<video::COpenGLShaderMaterialRenderer*>(driver->getMaterialRenderer(first));
+        ASSERT_NE(family, nullptr) << first;
+        EXPECT_TRUE(family->hasPrograms()) << first;
+        EXPECT_EQ(family->getRenderCapability(), 0) << first;
+        for (u32 i = first + 1; i < first + 3; ++i) {
+            auto* member = dynamic_cast<video::COpenGLShaderMaterialRenderer*>(driver->getMaterialRenderer(i));
+            ASSERT_NE(member, nullptr) << i;
+            EXPECT_EQ(member->getVertexProgram(), family->getVertexProgram()) << i;
+            EXPECT_EQ(member->getFragmentProgram(), family->getFragmentProgram()) << i;
+        }
+    }
+    EXPECT_NE(dynamic_cast<video::COpenGLShaderMaterialRenderer*>(
+                  driver->getMaterialRenderer(video::EMT_NORMAL_MAP_SOLID))->getVertexProgram(),
+              dynamic_cast<video::COpenGLShaderMaterialRenderer*>(
+                  driver->getMaterialRenderer(video::EMT_PARALLAX_MAP_SOLID))->getVertexProgram());
 }
 
 TEST_F(OpenGLMaterials, EachTypeCombinesTexturesVertexColourAndBackground) {

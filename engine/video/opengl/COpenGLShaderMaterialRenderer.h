@@ -34,6 +34,8 @@ public:
 
     // Whether a compiled program is in use (false: only the base renderer draws).
     bool hasPrograms() const { return VertexProgram != 0 || FragmentProgram != 0; }
+    GLuint getVertexProgram() const { return VertexProgram; }
+    GLuint getFragmentProgram() const { return FragmentProgram; }
 
 protected:
     // For renderers that compile their own programs (see initBuiltIn); the callback is not
