@@ -156,6 +156,8 @@ TEST_F(OpenGLMaterials, EachTypeCombinesTexturesVertexColourAndBackground) {
          0.f, {40, 80, 120}},
         {"trans_alphach_ref replaces", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, strong.get(), nullptr,
          SColor(255, 128, 128, 128), 0.f, {200, 100, 50}},
+        {"sphere_map after trans_alphach_ref modulates again", video::EMT_SPHERE_MAP, base.get(), nullptr,
+         SColor(255, 128, 128, 128), 0.f, {100, 50, 25}},
         {"trans_vertex_alpha", video::EMT_TRANSPARENT_VERTEX_ALPHA, base.get(), nullptr, SColor(128, 255, 255, 255),
          0.f, {220, 140, 110}},
         {"trans_reflection_2layer", video::EMT_TRANSPARENT_REFLECTION_2_LAYER, base.get(), grey.get(), white, 0.f,

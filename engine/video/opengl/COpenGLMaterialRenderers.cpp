@@ -248,6 +248,8 @@ void COpenGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::applyMaterial(const SMat
 }
 
 void COpenGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::unapplyMaterial() {
+    // Renderers that leave unit 0 alone expect it to modulate again.
+    setModulate();
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
 }
@@ -267,6 +269,7 @@ void COpenGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::applyMaterial(const 
 }
 
 void COpenGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::unapplyMaterial() {
+    setModulate();
     glDisable(GL_ALPHA_TEST);
 }
 

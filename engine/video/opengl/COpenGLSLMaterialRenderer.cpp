@@ -36,8 +36,12 @@ COpenGLSLMaterialRenderer::COpenGLSLMaterialRenderer(COpenGLDriver* driver, s32&
     : Driver(driver), CallBack(grabRef(callback)), BaseMaterial(grabRef(baseMaterial)), UserData(userData) {
     setDebugName("COpenGLSLMaterialRenderer");
     outMaterialTypeNr = -1;
-    if (!Driver || !Driver->queryFeature(EVDF_ARB_GLSL))
+    if (!Driver)
         return;
+    if (!Driver->queryFeature(EVDF_ARB_GLSL)) {
+        os::log("GLSL shader failed to compile", "the OpenGL implementation offers no shading language", ELL_ERROR);
+        return;
+    }
     Program = Driver->extGlCreateProgramObject();
     if (!Program)
         return;

@@ -255,8 +255,10 @@ void* COpenGLTexture::lock(bool readOnly) {
 }
 
 void COpenGLTexture::unlock() {
-    if (!Image)
+    if (!Image) {
+        ReadOnlyLock = false;
         return;
+    }
     Image->unlock();
     if (!ReadOnlyLock) {
         if (IsRenderTarget)
