@@ -110,7 +110,8 @@ SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const 
 void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable);
 // Writes the script closure on top of the stack (not popped) as a compiled stream starting with
 // the bytes FA FA. Fails without writing anything for a native closure or a closure with bound
-// free variables; default parameter values must be null, numbers, bools or strings.
+// free variables; default parameter values must be null, numbers, bools or strings. A bound
+// environment (bindenv) is not written.
 SQRESULT sq_writeclosure(HSQUIRRELVM v, SQWRITEFUNC writef, SQUserPointer up);
 // Reads one compiled stream (marker included) and pushes its closure. The stream is untrusted:
 // any damage gives an error naming the cause, never a crash; reads stop at the stream's end.

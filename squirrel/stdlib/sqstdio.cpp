@@ -140,7 +140,26 @@ SQInteger readMemory(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
 SQInteger writeFile(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
   if (size <= 0)
     return 0;
-  return static_cast<SQInteger>(std::fwrite(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(up)));
+  std::FILE* f = static_cast<std::FILE*>(up);
+  return static_cast<SQInteger>(std::fwrite(buffer, 1, static_cast<size_t>(size), f));
+}
+
+// Reads the compiled script `bytes` of the file `filename` and pushes its closure; the stream must
+// fill the whole file.
+SQRESULT loadCompiled(HSQUIRRELVM v, const SQChar* filename, const std::string& bytes) {
+  SMemoryInput in{bytes, 0};
+  if (SQ_SUCCEEDED(sq_readclosure(v, readMemory, &in))) {
+    if (in.pos == bytes.size())
+      return SQ_OK;
+    sq_pop(v, 1);
+    return throwErrorf(v, "'%s': unexpected bytes after the compiled script", filename);
+  }
+  sq_getlasterror(v);
+  const SQChar* why = "";
+  sq_getstring(v, -1, &why);
+  const std::string message = why;
+  sq_pop(v, 1);
+  return throwErrorf(v, "'%s': %s", filename, message.c_str());
 }
 
 const SRegFunction kFileMethods[] = {
@@ -190,17 +209,8 @@ SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror
     skip = 3;
   else if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2))
     return throwErrorf(v, "'%s': unicode source files are not supported", filename);
-  else if (starts("\xFA\xFA", 2)) {
-    SMemoryInput in{text, 0};
-    if (SQ_SUCCEEDED(sq_readclosure(v, readMemory, &in)))
-      return SQ_OK;
-    sq_getlasterror(v);
-    const SQChar* why = "";
-    sq_getstring(v, -1, &why);
-    const std::string message = why;
-    sq_pop(v, 1);
-    return throwErrorf(v, "'%s': %s", filename, message.c_str());
-  }
+  else if (starts("\xFA\xFA", 2))
+    return loadCompiled(v, filename, text);
   return sq_compilebuffer(v, text.data() + skip, static_cast<SQInteger>(text.size() - skip), filename,
                           printerror);
 }

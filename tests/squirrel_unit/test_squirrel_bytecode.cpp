@@ -262,8 +262,11 @@ std::vector<std::string> caseScripts() {
 
 TEST(SquirrelBytecode, EveryCaseScriptRoundTripsThroughTheVerifier) {
   size_t written = 0;
+  bool debugInfo = false;
   for (const std::string& src : caseScripts()) {
     SVm vm;
+    debugInfo = !debugInfo;  // every other script with line instructions in its code
+    sq_enabledebuginfo(vm.v, debugInfo);
     Bytes first = vm.compile(src);
     if (first.empty()) continue;  // scripts that test compile errors
     ++written;
