@@ -480,7 +480,8 @@ TEST(SquirrelBytecode, ReaderStopsAtTheEndOfTheStream) {
   EXPECT_EQ(vm.read(Bytes{'r', 'e', 't', 'u', 'r', 'n'}), "not a compiled script");
 }
 
-// The seed corpus of the fuzz target: replayed here; rewritten when QS_WRITE_BYTECODE_CORPUS is set.
+// The seed corpus (and the fixed crashes, if any) of the fuzz target: replayed here; the seeds are
+// rewritten when QS_WRITE_BYTECODE_CORPUS is set.
 TEST(SquirrelBytecode, SeedCorpusReplaysCleanly) {
   const fs::path dir = fs::path(QS_SOURCE_DIR) / "fuzz/squirrel_bytecode/corpus";
   if (std::getenv("QS_WRITE_BYTECODE_CORPUS")) {
@@ -501,11 +502,14 @@ TEST(SquirrelBytecode, SeedCorpusReplaysCleanly) {
   }
   ASSERT_TRUE(fs::is_directory(dir));
   size_t replayed = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    readAndRun(bytes);
-    ++replayed;
+  for (const fs::path& folder : {dir, dir.parent_path() / "crashes"}) {
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      readAndRun(bytes);
+      ++replayed;
+    }
   }
   EXPECT_GT(replayed, 0u);
 }
