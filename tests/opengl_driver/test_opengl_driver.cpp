@@ -438,6 +438,19 @@ TEST_F(OpenGLDriver, RefusesTexturesOfOtherDrivers) {
     EXPECT_TRUE(driver->setActiveTexture(0, nullptr));
 }
 
+TEST_F(OpenGLDriver, ClipsWithUserClipPlanes) {
+    const auto vertices = triangle<video::S3DVertex>(SColor(255, 255, 0, 0));
+    const u16 indices[] = {0, 1, 2};
+    EXPECT_FALSE(driver->setClipPlane(1000, core::plane3df(1.0f, 0.0f, 0.0f, 0.0f), true));
+    ASSERT_TRUE(driver->setClipPlane(0, core::plane3df(1.0f, 0.0f, 0.0f, 0.0f), true));
+    driver->drawTriangleList(vertices.data(), 3, indices, 1);
+    expectColor(pixel(64, H / 2), {0, 0, 0}, "left of the plane");
+    expectColor(pixel(96, H / 2), {255, 0, 0}, "right of the plane");
+    driver->enableClipPlane(0, false);
+    driver->drawTriangleList(vertices.data(), 3, indices, 1);
+    expectColor(pixel(64, H / 2), {255, 0, 0}, "plane switched off");
+}
+
 // Sets the colour the test shaders draw with, by name or by register.
 class CTintCallback : public video::IShaderConstantSetCallBack {
 public:
