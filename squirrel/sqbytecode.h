@@ -34,7 +34,7 @@ namespace sq {
 constexpr uint16_t kBytecodeMarker = 0xFAFA;
 constexpr uint16_t kBytecodeVersion = 1;
 constexpr size_t kBytecodeHeaderSize = 16;
-constexpr uint32_t kMaxBytecodeSize = 64u << 20;
+constexpr uint32_t kMaxBytecodeSize = 16u << 20;  // bounds what a stream can make the reader allocate
 constexpr int kMaxBytecodeNesting = 200;  // nested function prototypes
 constexpr uint32_t kMaxTrapDepth = 256;   // try blocks open at once in one function
 

@@ -509,10 +509,20 @@ const SNativeReg kWeakRef[] = {{"ref", weak_ref, 1, nullptr},
 void registerDelegates(CSharedState* ss) {
   const SNativeReg* regs[DD_LAST] = {kTable, kArray, kString, kNumber, kClosure,
                                      kGenerator, kThread, kClass, kInstance, kWeakRef};
+  // `this` of each method must be of the delegate's type, also when the method is called through
+  // call() or pcall() on another value.
+  const char* const selfTypes[DD_LAST] = {"t", "a", "s", "n|b", "c", "g", "v", "y", "x", "w"};
   for (int i = 0; i < DD_LAST; ++i) {
     CTable* t = new CTable(ss);
     ss->delegates[i] = SValue(OT_TABLE, t);
-    registerNatives(ss, t, regs[i]);
+    std::vector<uint32_t> self;
+    parseTypeMask(selfTypes[i], self);
+    for (const SNativeReg* r = regs[i]; r->name; ++r) {
+      CNativeClosure* c = makeNative(ss, r->name, r->fn, r->nparams, r->mask);
+      if (c->typeCheck.empty()) c->typeCheck.push_back(self[0]);
+      else c->typeCheck[0] = self[0];
+      t->newSlot(ss->str(r->name), SValue(OT_NATIVECLOSURE, c));
+    }
   }
 }
 
