@@ -137,11 +137,10 @@ SQInteger readMemory(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
   return static_cast<SQInteger>(n);
 }
 
-SQInteger writeFile(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
-  if (size <= 0)
-    return 0;
-  std::FILE* f = static_cast<std::FILE*>(up);
-  return static_cast<SQInteger>(std::fwrite(buffer, 1, static_cast<size_t>(size), f));
+SQInteger appendToString(SQUserPointer up, SQUserPointer buffer, SQInteger size) {
+  if (size > 0)
+    static_cast<std::string*>(up)->append(static_cast<const char*>(buffer), static_cast<size_t>(size));
+  return size;
 }
 
 // Reads the compiled script `bytes` of the file `filename` and pushes its closure; the stream must
@@ -230,15 +229,18 @@ SQRESULT sqstd_dofile(HSQUIRRELVM v, const SQChar* filename, SQBool retval, SQBo
 SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename) {
   if (sq_gettop(v) < 1 || sq_gettype(v, -1) != OT_CLOSURE)
     return throwErrorf(v, "'%s': only script closures can be written", filename);
+  std::string bytes;
+  if (SQ_FAILED(sq_writeclosure(v, appendToString, &bytes)))
+    return SQ_ERROR;
   std::FILE* f = std::fopen(filename, "wb");
   if (!f)
     return throwErrorf(v, "cannot open the file '%s'", filename);
-  SQRESULT r = sq_writeclosure(v, writeFile, f);
-  if (std::fclose(f) != 0 && SQ_SUCCEEDED(r))
-    r = throwErrorf(v, "cannot write the file '%s'", filename);
-  if (SQ_FAILED(r))
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written) {
     std::remove(filename);
-  return r;
+    return throwErrorf(v, "cannot write the file '%s'", filename);
+  }
+  return SQ_OK;
 }
 
 SQRESULT sqstd_register_iolib(HSQUIRRELVM v) {

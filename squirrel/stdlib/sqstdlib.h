@@ -21,7 +21,7 @@ SQRESULT sqstd_register_iolib(HSQUIRRELVM v);
 // FA FA is a compiled script (see sqstd_writeclosuretofile) and is read, not compiled.
 SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror);
 // Writes the script closure on top of the stack (not popped) to `filename` as a compiled script;
-// on failure raises an error and leaves no file behind.
+// a closure that cannot be written raises an error and leaves any existing file untouched.
 SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename);
 // Compiles and runs `filename` with the value on top of the stack as `this`; pushes the result
 // when `retval` is set.
