@@ -109,7 +109,7 @@ SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const 
                           SQBool raiseerror);                      // pushes the main function
 void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable);
 // Writes the script closure on top of the stack (not popped) as a compiled stream starting with
-// the bytes FA FA. Fails without writing anything for a native closure or a closure with bound
+// the bytes FA FA (format described in sqbytecode.h). Fails without writing anything for a native closure or a closure with bound
 // free variables; default parameter values must be null, numbers, bools or strings. A bound
 // environment (bindenv) is not written.
 SQRESULT sq_writeclosure(HSQUIRRELVM v, SQWRITEFUNC writef, SQUserPointer up);
