@@ -152,7 +152,8 @@ class CVerifier {
       case O_REG: reg(pc, v, what); break;
       case O_LIT:
       case O_LITSTR:
-        if (v < 0 || v >= (int64_t)p_.literals.size()) failAt(pc, "literal " + std::to_string(v) + " out of range");
+        if (v < 0 || v >= (int64_t)p_.literals.size())
+          failAt(pc, "literal " + std::to_string(v) + " out of range");
         if (kind == O_LITSTR && p_.literals[(size_t)v].type != OT_STRING) failAt(pc, "the name is not a string");
         break;
       case O_JUMP: {

@@ -231,7 +231,8 @@ return f(1) + C().get() + s
 std::map<std::string, size_t> mainChunks(const Bytes& b) {
   std::map<std::string, size_t> at;
   const size_t end = 24 + u32At(b, 20);
-  for (size_t o = 24; o + 8 <= end; o += 8 + u32At(b, o + 4)) at[std::string(b.begin() + (long)o, b.begin() + (long)o + 4)] = o;
+  for (size_t o = 24; o + 8 <= end; o += 8 + u32At(b, o + 4))
+    at[std::string(reinterpret_cast<const char*>(b.data()) + o, 4)] = o;
   return at;
 }
 
@@ -317,8 +318,8 @@ TEST(SquirrelBytecode, HandMadeFunctionsAreCheckedBeforeTheyRun) {
        "arguments outside the frame"},
       {"closure of a missing function", [](SFunc& f) { f.code.insert(f.code.begin(), ins(sq::OP_CLOSURE, 0, 0)); },
        "function index out of range"},
-      {"free variable the function lacks", [](SFunc& f) { f.code.insert(f.code.begin(), ins(sq::OP_GETFREE, 0, 0)); },
-       "free variable out of range"},
+      {"free variable the function lacks",
+       [](SFunc& f) { f.code.insert(f.code.begin(), ins(sq::OP_GETFREE, 0, 0)); }, "free variable out of range"},
       {"main function with free variables", [](SFunc& f) { f.frees = {"x"}; }, "main function has free variables"},
       {"huge table size hint", [](SFunc& f) { f.code.insert(f.code.begin(), ins(sq::OP_NEWTABLE, 0, 1 << 30)); },
        "size hint out of range"},
