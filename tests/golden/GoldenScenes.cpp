@@ -187,6 +187,7 @@ void draw2D(KrellixDevice* device) {
     driver->draw2DImage(checkerTexture, core::position2di(4, 4));
     driver->draw2DImage(disc, core::position2di(40, 4), core::rect<s32>(0, 0, 32, 32), nullptr, WHITE, true);
     driver->draw2DImage(disc, core::position2di(76, 4), core::rect<s32>(0, 0, 32, 32), nullptr, WHITE, false);
+    // Corner colours: upper left, lower left, lower right, upper right.
     const SColor corners[4] = {SColor(0xFFFF0000), SColor(0xFF00FF00), SColor(0xFF0000FF), SColor(0xFFFFFFFF)};
     driver->draw2DImage(checkerTexture, core::rect<s32>(112, 4, 156, 48), core::rect<s32>(0, 0, 16, 16), nullptr,
                         corners, false);
@@ -238,7 +239,8 @@ const std::vector<SGoldenCase>& goldenCases() {
                      "a checkered cube lit from the upper left: its faces differ in brightness, none black", nullptr,
                      setupLitCube, nullptr, SColor(0xFF101010)});
         c.push_back({"draw_2d",
-                     "top: checker, blended cyan disc, disc on black box, stretched tinted checker; middle: orange "
+                     "top: checker, blended cyan disc, disc on black box, 2 x 2 checker stretched and tinted red (upper left), "
+                     "white (upper right), green (lower left), blue (lower right); middle: orange "
                      "and shaded rectangles under a half-white one; bottom: yellow and cyan lines, pink hexagon",
                      nullptr, setup2D, draw2D, SColor(0xFF202830)});
         c.push_back({"builtin_font_text",

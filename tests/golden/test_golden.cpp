@@ -31,7 +31,7 @@ constexpr u32 FRAMES = 3;
 // Largest difference of one colour channel that still counts as equal.
 constexpr u32 TOLERANCE = 8;
 // Share of pixels that may differ beyond the tolerance (edges, rasterisation).
-constexpr double DIFFERING_SHARE = 0.005;
+constexpr double DIFFERING_SHARE = 0.002;
 
 const fs::path EXPECTED_DIR = fs::path(QS_SOURCE_DIR) / "tests" / "golden" / "expected";
 const fs::path FAILURE_DIR = fs::path(QS_BINARY_DIR) / "golden-failures";
