@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "CLightSceneNode.h"
+#include "CHeavySceneLight.h"
 #include "CMeshBuffer.h"
 #include "CNullDriver.h"
 #include "COrvelCameraSceneNode.h"
@@ -18,7 +18,6 @@
 #include "COrvelMemoryWriteFile.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
-#include "COrvelSerializer.h"
 #include "COrvelTypeTable.h"
 #include "CSceneManager.h"
 #include "EOrvelChunkIds.h"
@@ -185,37 +184,6 @@ SMeshBuffer* makeBlob(u32 seed) {
 
 // ---- lights ---------------------------------------------------------------------------------
 
-// An engine light that the document stores as a light node ("flgh") with its payload.
-class CHeavySceneLight : public CLightSceneNode {
-public:
-    using CLightSceneNode::CLightSceneNode;
-    u32 getType() const override { return ESNT_ORVEL_LIGHT; }
-};
-
-// The light node kind as far as writing needs it: box, type, diffuse and specular colours,
-// cast-shadows flag, direction and radius.
-SOrvelNodeKind lightKind() {
-    SOrvelNodeKind kind;
-    kind.Type = ESNT_ORVEL_LIGHT;
-    kind.ClassName = "COrvelLightSceneNode";
-    kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position) {
-        return static_cast<ISceneNode*>(new CHeavySceneLight(parent, manager, id, position));
-    };
-    kind.WritePayload = [](ISceneNode* node, COrvelSerializer* writer) {
-        auto* light = static_cast<CHeavySceneLight*>(node);
-        const video::SLight& data = light->getLightData();
-        writer->writeBox(light->getBoundingBox());
-        writer->writeUInt(static_cast<u32>(data.Type));
-        writer->writeColorf(data.DiffuseColor);
-        writer->writeColorf(data.SpecularColor);
-        writer->writeBool(data.CastShadows);
-        writer->writeVector3(data.Direction);
-        writer->writeFloat(data.Radius);
-    };
-    kind.Materials = EOrvelMaterialStore::None;
-    return kind;
-}
-
 CHeavySceneLight* addLight(ISceneManager* m, const c8* name, s32 id, video::E_LIGHT_TYPE type,
                            const core::vector3df& position, const core::vector3df& rotation,
                            const video::SColorf& colour, f32 radius) {
@@ -287,7 +255,7 @@ int main(int argc, char** argv) {
     COrvelTypeTable types;
     registerOrvelNodeKinds(types);
     if (!types.findNodeKind(ESNT_ORVEL_LIGHT))
-        types.registerNodeKind(lightKind());
+        types.registerNodeKind(heavySceneLightKind());
 
     SOrvelDocumentServices services;
     services.SceneManager = main.get();
