@@ -2,6 +2,7 @@
 #include "krxRegisterNodeKinds.h"
 
 #include "COrvelCameraSceneNode.h"
+#include "COrvelLightSceneNode.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelSkyBoxSceneNode.h"
 #include "COrvelTypeTable.h"
@@ -13,6 +14,7 @@ void registerOrvelNodeKinds(COrvelTypeTable& table) {
     table.registerNodeKind(COrvelMeshSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelSkyBoxSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelCameraSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelLightSceneNode::getDocumentKind());
 }
 
 } // namespace scene
