@@ -244,4 +244,33 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SquirrelCases, testing::ValuesIn(caseFiles()), testName);
 
+// qsscript runs a compiled script as it runs its source, and names a damaged compiled file.
+TEST(Qsscript, RunsCompiledScripts) {
+    const fs::path dir = fs::path(QS_BINARY_DIR) / "squirrel_cases" / "compiled";
+    const SRun writer = runScript(dir, "local f = compilestring(\"foreach (a in ARGS) print(a + \\\"|\\\")\");\n"
+                                       "writeclosuretofile(\"good.cnut\", f);\n");
+    ASSERT_EQ(writer.exitCode, 0) << writer.err;
+    std::string bytes = readAll(dir / "good.cnut");
+    ASSERT_GT(bytes.size(), 8u);
+    std::ofstream(dir / "cut.cnut", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    const auto run = [&](const char* file) {
+        const std::string command = "cd '" + dir.string() + "' && timeout -k 5 20 '" + QS_QSSCRIPT + "' " + file +
+                                    " x y > stdout.txt 2> stderr.txt < /dev/null";
+        const int status = std::system(command.c_str());
+        SRun r;
+        r.out = readAll(dir / "stdout.txt");
+        r.err = readAll(dir / "stderr.txt");
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    };
+    const SRun good = run("good.cnut");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.out, "x|y|");
+    const SRun cut = run("cut.cnut");
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("cut.cnut"), std::string::npos) << cut.err;
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
-// qsscript — compiles and runs a Squirrel 2.2 script file: `qsscript FILE [ARGS...]`.
+// qsscript — compiles and runs a Squirrel 2.2 script file (source, or compiled by
+// writeclosuretofile): `qsscript FILE [ARGS...]`.
 // print() writes to standard output; the arguments arrive in vargv and the global ARGS array.
 // Compile and runtime errors are reported through the standard error handlers; exit code 1.
 #include <cstdarg>
@@ -31,7 +32,8 @@ void compileError(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteg
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: qsscript FILE [ARGS...]\n"
-               "Compiles and runs the Squirrel 2.2 script FILE. The arguments are passed to the\n"
+               "Runs the Squirrel 2.2 script FILE (source text, or a script compiled with\n"
+               "writeclosuretofile). The arguments are passed to the\n"
                "script (vargc/vargv in the main chunk, and the global array ARGS).\n"
                "Exit code: 0 on success, 1 on a compile or runtime error.\n");
 }
@@ -79,7 +81,23 @@ int main(int argc, char** argv) {
   sq_pop(v, 1);
 
   int rc = 0;
-  if (SQ_FAILED(sq_compilebuffer(v, src.data() + skip, (SQInteger)(src.size() - skip), path, true))) {
+  SQRESULT loaded;
+#ifdef QS_HAVE_SQSTDLIB
+  // Compiled scripts (written by writeclosuretofile) start with FA FA.
+  if (src.size() >= 2 && static_cast<unsigned char>(src[0]) == 0xFA && static_cast<unsigned char>(src[1]) == 0xFA) {
+    loaded = sqstd_loadfile(v, path, true);
+    if (SQ_FAILED(loaded)) {
+      const SQChar* message = "unknown error";
+      sq_getlasterror(v);
+      if (sq_gettype(v, -1) == OT_STRING)
+        sq_getstring(v, -1, &message);
+      std::fprintf(stderr, "qsscript: %s\n", message);
+      sq_pop(v, 1);
+    }
+  } else
+#endif
+    loaded = sq_compilebuffer(v, src.data() + skip, (SQInteger)(src.size() - skip), path, true);
+  if (SQ_FAILED(loaded)) {
     rc = 1;
   } else {
     sq_pushroottable(v);
