@@ -249,7 +249,8 @@ SOrvelNodeKind COrvelLightSceneNode::getDocumentKind() {
     SOrvelNodeKind kind;
     kind.Type = ESNT_ORVEL_LIGHT;
     kind.ClassName = "COrvelLightSceneNode";
-    kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position) -> ISceneNode* {
+    kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id,
+                     const core::vector3df& position) -> ISceneNode* {
         return new COrvelLightSceneNode(parent, manager, id, position);
     };
     kind.Materials = EOrvelMaterialStore::None;

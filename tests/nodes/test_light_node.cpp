@@ -86,13 +86,13 @@ TEST_F(LightNodeTest, PayloadRoundTripAndLayout) {
     const Bytes bytes = writePayloadChunk(light.get());
     ASSERT_EQ(bytes.size(), 6u + 24 + 4 + 16 + 16 + 1 + 12 + 4);
     const size_t payload = 6;
-    EXPECT_FLOAT_EQ(floatAt(bytes, payload), -3.3333333f);         // box minimum X
-    EXPECT_EQ(uintAt(bytes, payload + 24), 1u);                    // spot
-    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 28), 0.25f);          // diffuse red
+    EXPECT_FLOAT_EQ(floatAt(bytes, payload), -3.3333333f);              // box minimum X
+    EXPECT_EQ(uintAt(bytes, payload + 24), 1u);                         // spot
+    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 28), 0.25f);               // diffuse red
     EXPECT_FLOAT_EQ(floatAt(bytes, payload + 44), 0.25f * 0.7f + 0.3f); // specular red
-    EXPECT_EQ(bytes[payload + 60], 0);                             // cast shadows
-    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 65), -1.0f);          // direction Y
-    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 73), 40.0f);          // radius
+    EXPECT_EQ(bytes[payload + 60], 0);                                  // cast shadows
+    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 65), -1.0f);               // direction Y
+    EXPECT_FLOAT_EQ(floatAt(bytes, payload + 73), 40.0f);               // radius
 
     auto copy = makeLight();
     readPayloadChunk(bytes, copy.get());
