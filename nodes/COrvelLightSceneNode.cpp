@@ -19,7 +19,6 @@ namespace scene {
 const c8* const OrvelLightTypeNames[] = {"Point", "Spot", "Directional", nullptr};
 
 namespace {
-constexpr f32 lightBoxHalf = 3.3333333f;
 constexpr f32 iconHalfSize = 5.0f;
 constexpr u32 circleSegments = 32;
 constexpr u32 radiusCircleFlag = 8;
@@ -32,9 +31,7 @@ bool wantsEngineSet(const io::SAttributeReadWriteOptions* options) {
 
 COrvelLightSceneNode::COrvelLightSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id,
                                            const core::vector3df& position, video::SColorf color, f32 radius)
-    : CLightSceneNode(parent, manager, id, position, color, radius),
-      Box(core::vector3df(-lightBoxHalf, -lightBoxHalf, -lightBoxHalf),
-          core::vector3df(lightBoxHalf, lightBoxHalf, lightBoxHalf)) {
+    : CLightSceneNode(parent, manager, id, position, color, radius) {
     // The engine light's constructor set the attenuation with its own rule.
     setRadius(radius);
 }
@@ -50,21 +47,7 @@ void COrvelLightSceneNode::setRadius(f32 radius) {
 
 // ---- passes -------------------------------------------------------------------------------------
 
-void COrvelLightSceneNode::updateLightOnly() {
-    if (getLightType() == video::ELT_DIRECTIONAL)
-        Box.reset(core::vector3df(0, 0, 0));
-    // The engine light updates itself as the first step of its registration; hidden, the
-    // registration does nothing else.
-    const bool visible = IsVisible;
-    IsVisible = false;
-    CLightSceneNode::registerForRendering();
-    IsVisible = visible;
-}
-
 void COrvelLightSceneNode::registerForRendering() {
-    // The box is final before the light enrols: the manager sorts lights by it.
-    if (getLightType() == video::ELT_DIRECTIONAL)
-        Box.reset(core::vector3df(0, 0, 0));
     CLightSceneNode::registerForRendering();
     if (!IsVisible || !SceneManager)
         return;
@@ -213,7 +196,7 @@ void COrvelLightSceneNode::readAttributes(io::IAttributes* in, const io::SAttrib
     const s32 type = in->getAsEnumeration("LightType", OrvelLightTypeNames);
     if (type >= 0)
         light.Type = type;
-    updateLightOnly();
+    updateLight();
     ISceneNode::readAttributes(in, options);
 }
 

@@ -31,7 +31,6 @@ public:
     // Transparent pass: the editing display. Any other pass: the engine light's drawing (the
     // driver receives the light data).
     void render() override;
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
 
     // Radius = radius; attenuation (0, 1/radius, 0). A radius that is not a positive finite number
     // gives the attenuation (1, 0, 0): the light is then not attenuated rather than divided by 0.
@@ -57,13 +56,9 @@ public:
     static SOrvelNodeKind getDocumentKind();
 
 private:
-    // The engine light's update (direction, position, culling) and, for directional lights, the
-    // empty box, without registering anything.
-    void updateLightOnly();
     // The icon quad facing the active camera and, with debug bit 8, the radius circle.
     void renderEditingDisplay();
 
-    core::aabbox3df Box;
     RefPtr<video::ITexture> IconTexture;
     bool IconLoaded = false;
 };

@@ -34,7 +34,7 @@ public:
     u32 getType() const override { return ESNT_LIGHT; }
     ISceneNode* clone(ISceneNode* newParent = nullptr, ISceneManager* newManager = nullptr) override;
 
-private:
+protected:
     // Direction from the absolute rotation (spot, directional), position and culling (point,
     // spot), an empty never-culled box (directional).
     void updateLight();
