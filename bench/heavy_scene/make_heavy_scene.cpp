@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "CHeavySceneLight.h"
+#include "COrvelLightSceneNode.h"
 #include "CMeshBuffer.h"
 #include "CNullDriver.h"
 #include "COrvelCameraSceneNode.h"
@@ -184,10 +184,10 @@ SMeshBuffer* makeBlob(u32 seed) {
 
 // ---- lights ---------------------------------------------------------------------------------
 
-CHeavySceneLight* addLight(ISceneManager* m, const c8* name, s32 id, video::E_LIGHT_TYPE type,
+COrvelLightSceneNode* addLight(ISceneManager* m, const c8* name, s32 id, video::E_LIGHT_TYPE type,
                            const core::vector3df& position, const core::vector3df& rotation,
                            const video::SColorf& colour, f32 radius) {
-    auto* light = new CHeavySceneLight(m->getRootSceneNode(), m, id, position, colour, radius);
+    auto* light = new COrvelLightSceneNode(m->getRootSceneNode(), m, id, position, colour, radius);
     light->setName(name);
     light->setLightType(type);
     light->setRotation(rotation);
@@ -254,8 +254,6 @@ int main(int argc, char** argv) {
     RefPtr<ISceneManager> main = adoptRef(createSceneManager(driver.get(), fileSystem.get()));
     COrvelTypeTable types;
     registerOrvelNodeKinds(types);
-    if (!types.findNodeKind(ESNT_ORVEL_LIGHT))
-        types.registerNodeKind(heavySceneLightKind());
 
     SOrvelDocumentServices services;
     services.SceneManager = main.get();
@@ -329,7 +327,7 @@ int main(int argc, char** argv) {
         }
 
     // Two point lights in front, two directional lights from the upper left and the right.
-    const CHeavySceneLight* lights[4] = {
+    const COrvelLightSceneNode* lights[4] = {
         addLight(m, "Key", 201, video::ELT_POINT, core::vector3df(-30, 25, -40), core::vector3df(0, 0, 0),
                  video::SColorf(1.0f, 0.9f, 0.8f, 1.0f), 150.f),
         addLight(m, "Fill", 202, video::ELT_POINT, core::vector3df(35, -10, -30), core::vector3df(0, 0, 0),
@@ -339,7 +337,7 @@ int main(int argc, char** argv) {
         addLight(m, "Rim", 204, video::ELT_DIRECTIONAL, core::vector3df(60, 0, 0), core::vector3df(10, -70, 0),
                  video::SColorf(0.25f, 0.3f, 0.35f, 1.0f), 100.f),
     };
-    for (const CHeavySceneLight* light : lights)
+    for (const COrvelLightSceneNode* light : lights)
         dump.Lights.push_back(toDump(light->getLightData()));
 
     const core::vector3df eye(0, 12, -62), target(0, 0, 0);
