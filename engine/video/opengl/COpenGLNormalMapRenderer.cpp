@@ -2,6 +2,8 @@
 // tangent space, and the constants they read.
 #include "COpenGLNormalMapRenderer.h"
 
+#include <string>
+
 #include "COpenGLDriver.h"
 #include "SLight.h"
 
@@ -13,7 +15,7 @@ namespace {
 // Inputs: position, colour, normal, texture coordinate 0, tangent (coordinate 1) and binormal
 // (coordinate 2). Light vectors leave in tangent space as coordinates 1 and 2 (mapped to 0..1),
 // the attenuated light colours as primary and secondary colour.
-const c8 NormalMapVertexProgram[] =
+const c8 VertexProgramHead[] =
     "!!ARBvp1.0\n"
     "ATTRIB inPos = vertex.position;\n"
     "ATTRIB inColor = vertex.color;\n"
@@ -76,7 +78,27 @@ const c8 NormalMapVertexProgram[] =
     "DP3 D.x, L, L;\n"
     "MUL D.x, D.x, light2Color.w;\n"
     "RSQ D.x, D.x;\n"
-    "MUL result.color.secondary, light2Color, D.x;\n"
+    "MUL result.color.secondary, light2Color, D.x;\n";
+
+// The parallax family's tangent-space eye vector as coordinate 3 (its second and third
+// components negated, mapped to 0..1) with 0.5 / |E|^2 + 0.5 in w.
+const c8 VertexProgramEyeVector[] =
+    "PARAM eyePos = program.local[16];\n"
+    "PARAM flip = { 1.0, -1.0, -1.0, 1.0 };\n"
+    "TEMP E;\n"
+    "SUB L, eyePos, P;\n"
+    "DP3 E.x, T, L;\n"
+    "DP3 E.y, B, L;\n"
+    "DP3 E.z, N, L;\n"
+    "DP3 D.x, E, E;\n"
+    "RSQ D.y, D.x;\n"
+    "MUL E.xyz, E, D.y;\n"
+    "MUL E.xyz, E, flip;\n"
+    "MAD result.texcoord[3].xyz, E, half, half;\n"
+    "RCP D.z, D.x;\n"
+    "MAD result.texcoord[3].w, D.z, half.x, half.x;\n";
+
+const c8 VertexProgramTail[] =
     "MOV result.texcoord[0], inTex;\n"
     "END\n";
 
@@ -110,6 +132,12 @@ void setTransposed(IMaterialRendererServices* services, const core::matrix4& m, 
 }
 
 } // namespace
+
+const c8* getTangentSpaceVertexProgram(bool withEyeVector) {
+    static const std::string lightsOnly = std::string(VertexProgramHead) + VertexProgramTail;
+    static const std::string withEye = std::string(VertexProgramHead) + VertexProgramEyeVector + VertexProgramTail;
+    return withEyeVector ? withEye.c_str() : lightsOnly.c_str();
+}
 
 void setNormalMapVertexConstants(IMaterialRendererServices* services) {
     IVideoDriver* driver = services->getVideoDriver();
@@ -146,7 +174,7 @@ COpenGLNormalMapRenderer::COpenGLNormalMapRenderer(COpenGLDriver* driver, s32& o
     COpenGLShaderMaterialRenderer* family = nullptr;
     if (driver && driver->getMaterialRendererCount() > EMT_NORMAL_MAP_SOLID)
         family = dynamic_cast<COpenGLNormalMapRenderer*>(driver->getMaterialRenderer(EMT_NORMAL_MAP_SOLID));
-    initBuiltIn(outMaterialTypeNr, family, NormalMapVertexProgram, NormalMapFragmentProgram);
+    initBuiltIn(outMaterialTypeNr, family, getTangentSpaceVertexProgram(false), NormalMapFragmentProgram);
 }
 
 void COpenGLNormalMapRenderer::onSetConstants(IMaterialRendererServices* services, s32) {

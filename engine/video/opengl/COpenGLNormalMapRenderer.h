@@ -17,6 +17,10 @@ public:
     void onSetConstants(IMaterialRendererServices* services, s32 userData) override;
 };
 
+// The ARB vertex program of both families: tangent-space light vectors and attenuated colours of
+// two lights; withEyeVector adds the parallax family's tangent-space eye vector (coordinate 3).
+const c8* getTangentSpaceVertexProgram(bool withEyeVector);
+
 // Sets the constants both program families share: registers 0-3 world, 8-11 world-view-
 // projection (transposed), 12-15 position and colour of two lights.
 void setNormalMapVertexConstants(IMaterialRendererServices* services);
