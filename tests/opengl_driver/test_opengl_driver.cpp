@@ -14,7 +14,7 @@
 #include "CMeshBuffer.h"
 #include "COpenGLDriver.h"
 #include "CSoftwareTexture.h"
-#include "IEventReceiver.h"
+#include "CLogRecorder.h"
 #include "IShaderConstantSetCallBack.h"
 #include "KrellixDevice.h"
 
@@ -25,23 +25,6 @@ using video::SColor;
 
 constexpr s32 W = 160;
 constexpr s32 H = 120;
-
-class CLogRecorder : public IEventReceiver {
-public:
-    bool handleEvent(const SEvent& event) override {
-        if (event.EventType != EET_LOG_TEXT_EVENT)
-            return false;
-        Logs.push_back(event.LogEvent.Text ? event.LogEvent.Text : "");
-        return true;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : Logs)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> Logs;
-};
 
 struct SRGB {
     s32 R, G, B;

@@ -13,27 +13,10 @@
 #include "CImage.h"
 #include "COpenGLDriver.h"
 #include "COpenGLTexture.h"
-#include "IEventReceiver.h"
+#include "CLogRecorder.h"
 #include "KrellixDevice.h"
 
 namespace krx {
-
-class CGLLogRecorder : public IEventReceiver {
-public:
-    bool handleEvent(const SEvent& event) override {
-        if (event.EventType != EET_LOG_TEXT_EVENT)
-            return false;
-        Logs.push_back(event.LogEvent.Text ? event.LogEvent.Text : "");
-        return true;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : Logs)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> Logs;
-};
 
 struct SRGB {
     s32 R, G, B;
@@ -122,7 +105,7 @@ protected:
         return material;
     }
 
-    static inline CGLLogRecorder recorder;
+    static inline CLogRecorder recorder;
     static inline RefPtr<KrellixDevice> device;
     video::COpenGLDriver* driver = nullptr;
 };
