@@ -83,33 +83,17 @@ std::vector<u32> makePattern(u32 index) {
     return pixels;
 }
 
-// A 24-bit BMP file (bottom-up rows) of top-down 0xAARRGGBB pixels.
-std::vector<u8> encodeBmp(const std::vector<u32>& pixels, u32 size) {
-    const u32 row = (size * 3 + 3) & ~3u;
-    std::vector<u8> bmp(54 + row * size, 0);
-    auto put32 = [&](size_t at, u32 v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<u8>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<u32>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, size);
-    put32(22, size);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    put32(34, row * size);
-    for (u32 y = 0; y < size; ++y)
-        for (u32 x = 0; x < size; ++x) {
-            const u32 c = pixels[y * size + x];
-            u8* p = &bmp[54 + (size - 1 - y) * row + x * 3];
-            p[0] = static_cast<u8>(c);
-            p[1] = static_cast<u8>(c >> 8);
-            p[2] = static_cast<u8>(c >> 16);
-        }
-    return bmp;
+// A BMP file of top-down 0xAARRGGBB pixels, written by the driver.
+std::vector<u8> encodeBmp(video::IVideoDriver* driver, const std::vector<u32>& pixels, s32 size) {
+    RefPtr<video::IImage> image =
+        adoptRef(driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(size, size)));
+    for (s32 y = 0; y < size; ++y)
+        for (s32 x = 0; x < size; ++x)
+            image->setPixel(x, y, video::SColor(pixels[static_cast<size_t>(y * size + x)]));
+    RefPtr<io::COrvelMemoryWriteFile> file = adoptRef(new io::COrvelMemoryWriteFile("texture.bmp"));
+    if (!driver->writeImageToFile(image.get(), file.get()))
+        return {};
+    return file->takeBytes();
 }
 
 // ---- geometry -------------------------------------------------------------------------------
@@ -269,7 +253,7 @@ int main(int argc, char** argv) {
     std::vector<video::ITexture*> textures;
     for (u32 t = 0; t < TEXTURE_COUNT; ++t) {
         const std::vector<u32> pixels = makePattern(t);
-        const std::vector<u8> bmp = encodeBmp(pixels, TEXTURE_SIZE);
+        const std::vector<u8> bmp = encodeBmp(driver.get(), pixels, static_cast<s32>(TEXTURE_SIZE));
         char name[64];
         std::snprintf(name, sizeof(name), "textures/heavy%u.bmp", t);
         doc->getEmbeddedFiles().add(name, EOEK_TEXTURE, bmp.data(), static_cast<u32>(bmp.size()));

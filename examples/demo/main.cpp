@@ -27,33 +27,17 @@ using namespace krx::scene;
 
 namespace {
 
-// A 24-bit BMP checkerboard of size x size pixels in squares of cell pixels.
-std::vector<u8> makeChecker(u32 size, u32 cell, core::SColor a, core::SColor b) {
-    const u32 row = (size * 3 + 3) & ~3u;
-    std::vector<u8> bmp(54 + row * size, 0);
-    auto put32 = [&](size_t at, u32 v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<u8>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<u32>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, size);
-    put32(22, size);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    put32(34, row * size);
-    for (u32 y = 0; y < size; ++y)
-        for (u32 x = 0; x < size; ++x) {
-            const core::SColor c = ((x / cell + y / cell) & 1) ? a : b;
-            u8* p = &bmp[54 + y * row + x * 3];
-            p[0] = static_cast<u8>(c.getBlue());
-            p[1] = static_cast<u8>(c.getGreen());
-            p[2] = static_cast<u8>(c.getRed());
-        }
-    return bmp;
+// A BMP checkerboard of size x size pixels in squares of cell pixels, written by the driver.
+std::vector<u8> makeChecker(video::IVideoDriver* driver, s32 size, s32 cell, core::SColor a, core::SColor b) {
+    RefPtr<video::IImage> image =
+        adoptRef(driver->createImage(video::ECF_R8G8B8, core::dimension2d<s32>(size, size)));
+    for (s32 y = 0; y < size; ++y)
+        for (s32 x = 0; x < size; ++x)
+            image->setPixel(x, y, ((x / cell + y / cell) & 1) ? a : b);
+    RefPtr<io::COrvelMemoryWriteFile> file = adoptRef(new io::COrvelMemoryWriteFile("checker.bmp"));
+    if (!driver->writeImageToFile(image.get(), file.get()))
+        return {};
+    return file->takeBytes();
 }
 
 // A cube of edge 2 * half with one colour per face, clockwise seen from outside.
@@ -141,7 +125,7 @@ int main(int argc, char** argv) {
 
     // The floor texture travels inside the document.
     const c8* floorName = "textures/floor.bmp";
-    const std::vector<u8> checker = makeChecker(64, 8, core::SColor(0xFF3A3F58), core::SColor(0xFFD8D2C0));
+    const std::vector<u8> checker = makeChecker(driver.get(), 64, 8, core::SColor(0xFF3A3F58), core::SColor(0xFFD8D2C0));
     doc->getEmbeddedFiles().add(floorName, EOEK_TEXTURE, checker.data(), static_cast<u32>(checker.size()));
     RefPtr<io::IReadFile> textureFile =
         adoptRef(io::openMemoryFile(checker.data(), static_cast<long>(checker.size()), floorName, false));
