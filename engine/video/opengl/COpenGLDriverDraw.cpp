@@ -106,34 +106,27 @@ void COpenGLDriver::drawPrimitives(const void* vertices, u32 vertexCount, const 
     glNormalPointer(GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 12));
     glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 28));
 
+    // Texture coordinates of the units after the first, from offset within each vertex.
     u32 extraUnits = 0;
+    const auto unitCoordinates = [&](u32 unit, GLint components, u32 offset) {
+        extGlClientActiveTexture(GL_TEXTURE0_ARB + unit);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(components, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, offset));
+        extraUnits = unit;
+    };
     if (MultiTextureExtension && !points) {
         switch (vertexType) {
         case EVT_STANDARD:
-            if (CurrentTexture[1]) {
-                extGlClientActiveTexture(GL_TEXTURE1_ARB);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 28));
-                extraUnits = 1;
-            }
+            if (CurrentTexture[1])
+                unitCoordinates(1, 2, 28);
             break;
         case EVT_2TCOORDS:
-            extGlClientActiveTexture(GL_TEXTURE1_ARB);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 36));
-            extraUnits = 1;
+            unitCoordinates(1, 2, 36);
             break;
         case EVT_TANGENTS:
-            extGlClientActiveTexture(GL_TEXTURE1_ARB);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(3, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 36));
-            extraUnits = 1;
-            if (MaxTextureUnits > 2) {
-                extGlClientActiveTexture(GL_TEXTURE2_ARB);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glTexCoordPointer(3, GL_FLOAT, static_cast<GLsizei>(pitch), offsetPointer(base, 48));
-                extraUnits = 2;
-            }
+            unitCoordinates(1, 3, 36);
+            if (MaxTextureUnits > 2)
+                unitCoordinates(2, 3, 48);
             break;
         }
     }
