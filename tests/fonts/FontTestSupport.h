@@ -8,7 +8,7 @@
 #include "CGUIFont.h"
 #include "CImage.h"
 #include "CRecordingDriver.h"
-#include "ILogger.h"
+#include "CCapturedLog.h"
 #include "RefPtr.h"
 #include "krxLog.h"
 
@@ -55,32 +55,7 @@ inline std::vector<core::rect<s32>> glyphRow(const std::vector<s32>& widths, s32
     return rects;
 }
 
-// Keeps every message while installed as the engine's logger.
-class CFontLog : public ILogger {
-public:
-    CFontLog() { os::setLogger(this); }
-    ~CFontLog() override {
-        if (os::getLogger() == this)
-            os::setLogger(nullptr);
-    }
-    s32 getLogLevel() const override { return 0; }
-    void setLogLevel(s32) override {}
-    void log(const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
-    void log(const wchar_t*, const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
-    void log(const c8* text, const c8* hint, s32) override {
-        Lines.emplace_back(std::string(text ? text : "") + ": " + (hint ? hint : ""));
-    }
-    void log(const c8* text, s32) override { Lines.emplace_back(text ? text : ""); }
-
-    bool contains(const std::string& part) const {
-        for (const std::string& line : Lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> Lines;
-};
+using CFontLog = CCapturedLog;
 
 inline RefPtr<video::CRecordingDriver> makeRecordingDriver() {
     return RefPtr<video::CRecordingDriver>::adopt(new video::CRecordingDriver());

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "CCapturedLog.h"
 #include "CColorConverter.h"
 #include "CImageLoaderBMP.h"
 #include "CImageLoaderJPG.h"
@@ -27,7 +28,6 @@
 #include "CImageLoaderTGA.h"
 #include "CImageLoaderWAL.h"
 #include "IImageLoader.h"
-#include "ILogger.h"
 #include "IReadFile.h"
 #include "RefPtr.h"
 #include "krxLog.h"
@@ -37,25 +37,7 @@ namespace test {
 
 using Bytes = std::vector<u8>;
 
-// Captures every message while installed as the engine's logger.
-class CImageLog : public ILogger {
-public:
-    CImageLog() { os::setLogger(this); }
-    ~CImageLog() override {
-        if (os::getLogger() == this)
-            os::setLogger(nullptr);
-    }
-    s32 getLogLevel() const override { return 0; }
-    void setLogLevel(s32) override {}
-    void log(const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
-    void log(const wchar_t*, const wchar_t*, s32) override { Lines.emplace_back("(wide)"); }
-    void log(const c8* text, const c8* hint, s32) override {
-        Lines.emplace_back(std::string(text ? text : "") + ": " + (hint ? hint : ""));
-    }
-    void log(const c8* text, s32) override { Lines.emplace_back(text ? text : ""); }
-
-    std::vector<std::string> Lines;
-};
+using CImageLog = CCapturedLog;
 
 // The loader of a format by its short name ("bmp", "jpg", "tga", "psd", "pcx", "png", "wal", "ppm").
 inline RefPtr<video::IImageLoader> makeLoader(const std::string& format) {

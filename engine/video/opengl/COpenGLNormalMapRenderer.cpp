@@ -103,13 +103,16 @@ const c8 VertexProgramTail[] =
     "END\n";
 
 // Colour map on unit 0, normal map on unit 1; two diffuse terms, no ambient term.
-const c8 NormalMapFragmentProgram[] =
+const c8 NormalMapFragmentHead[] =
     "!!ARBfp1.0\n"
     "PARAM two = { 2.0, 2.0, 2.0, 2.0 };\n"
     "PARAM minusOne = { -1.0, -1.0, -1.0, -1.0 };\n"
     "TEMP C, N, L1, L2, D, R;\n"
     "TXP C, fragment.texcoord[0], texture[0], 2D;\n"
-    "TXP N, fragment.texcoord[0], texture[1], 2D;\n"
+    "TXP N, fragment.texcoord[0], texture[1], 2D;\n";
+
+// Lights colour C with normal N (both fetched): two diffuse terms, the vertex alpha.
+const c8 FragmentLighting[] =
     "MAD N, N, two, minusOne;\n"
     "MAD L1, fragment.texcoord[1], two, minusOne;\n"
     "MAD L2, fragment.texcoord[2], two, minusOne;\n"
@@ -137,6 +140,10 @@ const c8* getTangentSpaceVertexProgram(bool withEyeVector) {
     static const std::string lightsOnly = std::string(VertexProgramHead) + VertexProgramTail;
     static const std::string withEye = std::string(VertexProgramHead) + VertexProgramEyeVector + VertexProgramTail;
     return withEyeVector ? withEye.c_str() : lightsOnly.c_str();
+}
+
+std::string makeTangentSpaceFragmentProgram(const c8* fetchColourAndNormal) {
+    return std::string(fetchColourAndNormal) + FragmentLighting;
 }
 
 void setNormalMapVertexConstants(IMaterialRendererServices* services) {
@@ -174,7 +181,8 @@ COpenGLNormalMapRenderer::COpenGLNormalMapRenderer(COpenGLDriver* driver, s32& o
     COpenGLShaderMaterialRenderer* family = nullptr;
     if (driver && driver->getMaterialRendererCount() > EMT_NORMAL_MAP_SOLID)
         family = dynamic_cast<COpenGLNormalMapRenderer*>(driver->getMaterialRenderer(EMT_NORMAL_MAP_SOLID));
-    initBuiltIn(outMaterialTypeNr, family, getTangentSpaceVertexProgram(false), NormalMapFragmentProgram);
+    static const std::string fragmentProgram = makeTangentSpaceFragmentProgram(NormalMapFragmentHead);
+    initBuiltIn(outMaterialTypeNr, family, getTangentSpaceVertexProgram(false), fragmentProgram.c_str());
 }
 
 void COpenGLNormalMapRenderer::onSetConstants(IMaterialRendererServices* services, s32) {

@@ -2,6 +2,8 @@
 // over a colour map (layer 0), with built-in ARB programs; its own constant-setting callback.
 #pragma once
 
+#include <string>
+
 #include "COpenGLShaderMaterialRenderer.h"
 
 namespace krx {
@@ -20,6 +22,9 @@ public:
 // The ARB vertex program of both families: tangent-space light vectors and attenuated colours of
 // two lights; withEyeVector adds the parallax family's tangent-space eye vector (coordinate 3).
 const c8* getTangentSpaceVertexProgram(bool withEyeVector);
+// The ARB fragment program of a family: its own start (declarations of two, minusOne, C, N, L1, L2,
+// D, R and the fetch of colour C and normal N), then the lighting both families share.
+std::string makeTangentSpaceFragmentProgram(const c8* fetchColourAndNormal);
 
 // Sets the constants both program families share: registers 0-3 world, 8-11 world-view-
 // projection (transposed), 12-15 position and colour of two lights.

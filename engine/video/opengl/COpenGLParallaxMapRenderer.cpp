@@ -12,7 +12,7 @@ namespace {
 
 // Height from the normal map's alpha (scaled by local parameter 0) shifts the coordinate
 // along the eye vector; colour and normal are read there and lit as in the normal map.
-const c8 ParallaxMapFragmentProgram[] =
+const c8 ParallaxMapFragmentHead[] =
     "!!ARBfp1.0\n"
     "PARAM factor = program.local[0];\n"
     "PARAM two = { 2.0, 2.0, 2.0, 2.0 };\n"
@@ -24,18 +24,7 @@ const c8 ParallaxMapFragmentProgram[] =
     "MAD E, fragment.texcoord[3], two, minusOne;\n"
     "MAD TC, E, H.w, fragment.texcoord[0];\n"
     "TXP C, TC, texture[0], 2D;\n"
-    "TXP N, TC, texture[1], 2D;\n"
-    "MAD N, N, two, minusOne;\n"
-    "MAD L1, fragment.texcoord[1], two, minusOne;\n"
-    "MAD L2, fragment.texcoord[2], two, minusOne;\n"
-    "DP3_SAT D.x, N, L1;\n"
-    "DP3_SAT D.y, N, L2;\n"
-    "MUL R, fragment.color.primary, D.x;\n"
-    "MAD R, fragment.color.secondary, D.y, R;\n"
-    "MUL R, R, C;\n"
-    "MOV R.w, fragment.color.primary.w;\n"
-    "MOV result.color, R;\n"
-    "END\n";
+    "TXP N, TC, texture[1], 2D;\n";
 
 } // namespace
 
@@ -46,7 +35,8 @@ COpenGLParallaxMapRenderer::COpenGLParallaxMapRenderer(COpenGLDriver* driver, s3
     COpenGLShaderMaterialRenderer* family = nullptr;
     if (driver && driver->getMaterialRendererCount() > EMT_PARALLAX_MAP_SOLID)
         family = dynamic_cast<COpenGLParallaxMapRenderer*>(driver->getMaterialRenderer(EMT_PARALLAX_MAP_SOLID));
-    initBuiltIn(outMaterialTypeNr, family, getTangentSpaceVertexProgram(true), ParallaxMapFragmentProgram);
+    static const std::string fragmentProgram = makeTangentSpaceFragmentProgram(ParallaxMapFragmentHead);
+    initBuiltIn(outMaterialTypeNr, family, getTangentSpaceVertexProgram(true), fragmentProgram.c_str());
 }
 
 void COpenGLParallaxMapRenderer::applyMaterial(const SMaterial& material, const SMaterial& lastMaterial,
