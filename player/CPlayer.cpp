@@ -19,6 +19,7 @@
 #include "ITriangleSelector.h"
 #include "IVideoDriver.h"
 #include "KrellixDevice.h"
+#include "krxRegisterBehaviourTypes.h"
 #include "krxRegisterNodeKinds.h"
 
 namespace qs {
@@ -38,6 +39,7 @@ CPlayer* CPlayer::getInstance() { return ThePlayer; }
 
 void registerPlayerTypes() {
     scene::registerOrvelNodeKinds(scene::COrvelTypeTable::getDocumentTypes());
+    scene::registerOrvelBehaviourTypes(scene::COrvelTypeTable::getDocumentTypes());
 }
 
 CPlayer::CPlayer(const SPlayerStartup& startup)

@@ -1,0 +1,6 @@
+// The demo's nodes part.
+#include "DemoKit.h"
+
+void addDemoNodes(SDemo& demo) {
+    (void)demo;
+}

@@ -1,0 +1,6 @@
+// The demo's script part.
+#include "DemoKit.h"
+
+void addDemoScript(SDemo& demo) {
+    (void)demo;
+}

@@ -1,0 +1,6 @@
+// The demo's sound part.
+#include "DemoKit.h"
+
+void addDemoSound(SDemo& demo) {
+    (void)demo;
+}

@@ -1,0 +1,6 @@
+// The demo's triggers part.
+#include "DemoKit.h"
+
+void addDemoTriggers(SDemo& demo) {
+    (void)demo;
+}
