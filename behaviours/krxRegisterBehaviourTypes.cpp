@@ -1,13 +1,15 @@
-// Registration of the document behaviour types.
+// Registration of the document behaviour types: one line per behaviour, each class describing
+// itself with getBehaviourType.
 #include "krxRegisterBehaviourTypes.h"
 
+#include "COrvelAnimatorRotation.h"
 #include "COrvelTypeTable.h"
 
 namespace krx {
 namespace scene {
 
 void registerOrvelBehaviourTypes(COrvelTypeTable& table) {
-    (void)table;
+    table.registerBehaviourType(COrvelAnimatorRotation::getBehaviourType());
 }
 
 } // namespace scene
