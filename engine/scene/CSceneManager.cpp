@@ -14,6 +14,7 @@
 #include "CMeshCache.h"
 #include "CMeshSceneNode.h"
 #include "CMetaTriangleSelector.h"
+#include "CSceneCollisionManager.h"
 #include "COctTreeTriangleSelector.h"
 #include "CSceneNodeAnimatorCameraFPS.h"
 #include "CTriangleBBSelector.h"
@@ -66,6 +67,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     else
         MeshCache.resetAdopt(new CMeshCache());
 
+    CollisionManager = new CSceneCollisionManager(this, driver);
     SceneNodeFactoryList.push_back(new CDefaultSceneNodeFactory(this));
     AnimatorFactoryList.push_back(new CDefaultSceneNodeAnimatorFactory());
 }
@@ -83,6 +85,10 @@ CSceneManager::~CSceneManager() {
         SceneNodeFactoryList[i]->releaseReference();
     for (u32 i = 0; i < AnimatorFactoryList.size(); ++i)
         AnimatorFactoryList[i]->releaseReference();
+    if (CollisionManager) {
+        CollisionManager->detachSceneManager();
+        CollisionManager->releaseReference();
+    }
 }
 
 ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem,

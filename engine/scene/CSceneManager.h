@@ -20,6 +20,8 @@
 namespace krx {
 namespace scene {
 
+class CSceneCollisionManager;
+
 class CSceneManager : public ISceneManager, public ISceneNode {
 public:
     // The cursor control and GUI environment are borrowed and must outlive the manager; the
@@ -244,7 +246,7 @@ private:
     RefPtr<io::IFileSystem> FileSystem;
     gui::IGUIEnvironment* GUIEnvironment;
     gui::ICursorControl* CursorControl;
-    ISceneCollisionManager* CollisionManager = nullptr;
+    CSceneCollisionManager* CollisionManager = nullptr;
 
     core::array<ISceneNode*> CameraList;
     core::array<SLightEntry> LightList;
