@@ -17,6 +17,7 @@
 #include "CSceneCollisionManager.h"
 #include "COctTreeTriangleSelector.h"
 #include "CSceneNodeAnimatorCameraFPS.h"
+#include "CSceneNodeAnimatorCollisionResponse.h"
 #include "CTriangleBBSelector.h"
 #include "CTriangleSelector.h"
 #include "IAnimatedMesh.h"
@@ -310,7 +311,7 @@ IAnimatedMesh* CSceneManager::addSphereMesh(const c8* name, f32, u32, u32) {
     return name ? MeshCache->getMeshByName(name) : nullptr;
 }
 
-// Engine animators, triangle selectors and mesh writers live outside this library.
+// The engine animators other than the collision response and the mesh writers are not built.
 ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df&) { return nullptr; }
 ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df&, f32, f32, const core::vector3df&) {
     return nullptr;
@@ -323,11 +324,11 @@ ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video
     return nullptr;
 }
 ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32) { return nullptr; }
-ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector*, ISceneNode*,
-                                                                                    const core::vector3df&,
-                                                                                    const core::vector3df&,
-                                                                                    const core::vector3df&, f32) {
-    return nullptr;
+ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(
+    ITriangleSelector* world, ISceneNode* node, const core::vector3df& ellipsoidRadius,
+    const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingValue) {
+    return new CSceneNodeAnimatorCollisionResponse(this, world, node, ellipsoidRadius, gravityPerSecond,
+                                                   ellipsoidTranslation, slidingValue);
 }
 ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32) {
     return nullptr;
