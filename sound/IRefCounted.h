@@ -16,7 +16,9 @@ using krx::s32;
 using krx::s64;
 using krx::u16;
 using krx::u32;
+using krx::u64;
 using krx::u8;
+using krx::f64;
 
 class IRefCounted {
 public:

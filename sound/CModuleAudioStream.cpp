@@ -1,0 +1,169 @@
+// Tracker modules through DUMB: the file is read into memory, recognised by its signature (or
+// its name), and rendered on demand.
+#include "CModuleAudioStream.h"
+
+#include <dumb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CSoundLog.h"
+
+namespace sonvale {
+
+namespace {
+
+constexpr long MAX_MODULE_BYTES = 64L << 20;
+constexpr s32 OUTPUT_RATE = 44100;
+constexpr long MAX_LENGTH = 3600L * 65536; // an hour; longer modules count as of unknown length
+
+enum class EModuleKind { Unknown, Mod, S3m, Xm, It };
+
+bool isModSignature(const u8* s) {
+    static const c8* const tags[] = {"M.K.", "M!K!", "M&K!", "N.T.", "FLT4", "FLT8", "4CHN", "6CHN", "8CHN",
+                                     "CD81", "OKTA", "OCTA", "16CN", "32CN", "FA04", "FA06", "FA08"};
+    for (const c8* tag : tags)
+        if (std::memcmp(s, tag, 4) == 0)
+            return true;
+    // "xCHN" and "xxCH"
+    if (s[0] >= '1' && s[0] <= '9' && std::memcmp(s + 1, "CHN", 3) == 0)
+        return true;
+    return s[0] >= '1' && s[0] <= '3' && s[1] >= '0' && s[1] <= '9' && s[2] == 'C' && s[3] == 'H';
+}
+
+EModuleKind kindOf(const std::vector<u8>& d) {
+    if (d.size() >= 4 && std::memcmp(d.data(), "IMPM", 4) == 0)
+        return EModuleKind::It;
+    if (d.size() >= 17 && std::memcmp(d.data(), "Extended Module: ", 17) == 0)
+        return EModuleKind::Xm;
+    if (d.size() >= 48 && std::memcmp(d.data() + 44, "SCRM", 4) == 0)
+        return EModuleKind::S3m;
+    if (d.size() >= 1084 && isModSignature(d.data() + 1080))
+        return EModuleKind::Mod;
+    return EModuleKind::Unknown;
+}
+
+int stopAtLoop(void*) { return 1; }
+
+} // namespace
+
+struct CModuleAudioStream::SRenderer {
+    DUH* Duh = nullptr;
+    DUH_SIGRENDERER* Renderer = nullptr;
+    s32 Position = 0;
+
+    bool start(s32 frame) {
+        if (Renderer)
+            duh_end_sigrenderer(Renderer);
+        Renderer = duh_start_sigrenderer(Duh, 0, 2, static_cast<long>(static_cast<s64>(frame) * 65536 / OUTPUT_RATE));
+        if (!Renderer)
+            return false;
+        if (DUMB_IT_SIGRENDERER* it = duh_get_it_sigrenderer(Renderer))
+            dumb_it_set_loop_callback(it, stopAtLoop, nullptr);
+        Position = frame;
+        return true;
+    }
+    ~SRenderer() {
+        if (Renderer)
+            duh_end_sigrenderer(Renderer);
+        if (Duh)
+            unload_duh(Duh);
+    }
+};
+
+bool CModuleAudioStreamLoader::acceptsExtension(const c8* fileName) {
+    if (!fileName)
+        return false;
+    return std::strstr(fileName, ".mod") || std::strstr(fileName, ".xm") || std::strstr(fileName, ".s3m") ||
+           std::strstr(fileName, ".it");
+}
+
+IAudioStream* CModuleAudioStreamLoader::createAudioStream(krx::io::IReadFile* file) {
+    std::string name(file && file->getFileName() ? file->getFileName() : "");
+    for (c8& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<c8>(c - 'A' + 'a');
+    return CModuleAudioStream::create(file, acceptsExtension(name.c_str()));
+}
+
+CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool nameMatched) {
+    if (!file)
+        return nullptr;
+    const c8* name = file->getFileName();
+    const long size = file->getSize() - file->getPos();
+    if (size <= 0 || size > MAX_MODULE_BYTES) {
+        if (nameMatched)
+            logMessage("Module file is empty or too large", name);
+        return nullptr;
+    }
+    std::vector<u8> data(static_cast<size_t>(size));
+    if (file->read(data.data(), static_cast<u32>(size)) != size) {
+        logMessage("Could not read module file", name);
+        return nullptr;
+    }
+
+    EModuleKind kind = kindOf(data);
+    if (kind == EModuleKind::Unknown) {
+        // Without a signature only a name ending in .mod says what it is (old 15-sample
+        // modules); even then DUMB is asked only when the file is large enough to hold one.
+        std::string lower(name ? name : "");
+        for (c8& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<c8>(c - 'A' + 'a');
+        if (nameMatched && lower.find(".mod") != std::string::npos && data.size() >= 600)
+            kind = EModuleKind::Mod;
+    }
+    if (kind == EModuleKind::Unknown) {
+        if (nameMatched)
+            logMessage("Module file has an unknown format", name);
+        return nullptr;
+    }
+
+    auto renderer = std::make_unique<SRenderer>();
+    DUMBFILE* memory = dumbfile_open_memory(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+    if (!memory)
+        return nullptr;
+    switch (kind) {
+    case EModuleKind::It: renderer->Duh = dumb_read_it(memory); break;
+    case EModuleKind::Xm: renderer->Duh = dumb_read_xm(memory); break;
+    case EModuleKind::S3m: renderer->Duh = dumb_read_s3m(memory); break;
+    default: renderer->Duh = dumb_read_mod(memory); break;
+    }
+    dumbfile_close(memory);
+    if (!renderer->Duh || !renderer->start(0)) {
+        logMessage("Could not read module file", name);
+        return nullptr;
+    }
+
+    CModuleAudioStream* stream = new CModuleAudioStream();
+    stream->Format.ChannelCount = 2;
+    stream->Format.SampleRate = OUTPUT_RATE;
+    stream->Format.SampleFormat = ESF_S16;
+    const long length = duh_get_length(renderer->Duh);
+    stream->Format.FrameCount =
+        length <= 0 || length > MAX_LENGTH ? -1 : static_cast<s32>(static_cast<s64>(length) * OUTPUT_RATE / 65536);
+    stream->Renderer = std::move(renderer);
+    return stream;
+}
+
+CModuleAudioStream::~CModuleAudioStream() = default;
+
+bool CModuleAudioStream::setPosition(s32 pos) { return Renderer->start(pos < 0 ? 0 : pos); }
+
+s32 CModuleAudioStream::readFrames(void* target, s32 frameCountToRead) {
+    if (!target || frameCountToRead <= 0 || !Renderer->Renderer)
+        return 0;
+    s32 frames = frameCountToRead;
+    if (Format.FrameCount >= 0)
+        frames = std::min(frames, Format.FrameCount - Renderer->Position);
+    if (frames <= 0)
+        return 0;
+    const long got = duh_render(Renderer->Renderer, 16, 0, 1.0f, 65536.0f / OUTPUT_RATE, frames, target);
+    const s32 done = got > 0 ? static_cast<s32>(got) : 0;
+    Renderer->Position += done;
+    return done;
+}
+
+} // namespace sonvale
