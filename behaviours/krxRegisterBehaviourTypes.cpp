@@ -2,6 +2,12 @@
 // itself with getBehaviourType.
 #include "krxRegisterBehaviourTypes.h"
 
+#include "COrvelAnimatorAnimateTextures.h"
+#include "COrvelAnimatorCameraFPS.h"
+#include "COrvelAnimatorCameraModelViewer.h"
+#include "COrvelAnimatorFlyCircle.h"
+#include "COrvelAnimatorFlyStraight.h"
+#include "COrvelAnimatorFollowPath.h"
 #include "COrvelAnimatorRotation.h"
 #include "COrvelTypeTable.h"
 
@@ -10,6 +16,12 @@ namespace scene {
 
 void registerOrvelBehaviourTypes(COrvelTypeTable& table) {
     table.registerBehaviourType(COrvelAnimatorRotation::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorFlyStraight::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorFlyCircle::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorCameraFPS::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorCameraModelViewer::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorFollowPath::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorAnimateTextures::getBehaviourType());
 }
 
 } // namespace scene

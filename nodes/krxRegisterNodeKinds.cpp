@@ -1,9 +1,14 @@
 // Registration of the document node kinds.
 #include "krxRegisterNodeKinds.h"
 
+#include "COrvel2DOverlaySceneNode.h"
+#include "COrvelBillboardSceneNode.h"
 #include "COrvelCameraSceneNode.h"
+#include "COrvelDummyTransformationSceneNode.h"
+#include "COrvelHotspotSceneNode.h"
 #include "COrvelLightSceneNode.h"
 #include "COrvelMeshSceneNode.h"
+#include "COrvelPathSceneNode.h"
 #include "COrvelSkyBoxSceneNode.h"
 #include "COrvelTypeTable.h"
 
@@ -15,6 +20,11 @@ void registerOrvelNodeKinds(COrvelTypeTable& table) {
     table.registerNodeKind(COrvelSkyBoxSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelCameraSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelLightSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelBillboardSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelDummyTransformationSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvel2DOverlaySceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelHotspotSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelPathSceneNode::getDocumentKind());
 }
 
 } // namespace scene
