@@ -1,0 +1,68 @@
+// Bone scene node: one joint of a skinned mesh as a node of the scene graph.
+#include "CBoneSceneNode.h"
+
+#include "IAttributes.h"
+#include "ISceneNodeAnimator.h"
+#include "RefPtr.h"
+
+#include <vector>
+
+namespace krx {
+namespace scene {
+
+CBoneSceneNode::CBoneSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, u32 boneIndex,
+                               const c8* boneName)
+    : IBoneSceneNode(parent, manager, id), BoneIndex(boneIndex) {
+    setName(boneName ? boneName : "");
+}
+
+void CBoneSceneNode::animate(u32 timeMs) {
+    if (!IsVisible)
+        return;
+    const RefPtr<ISceneNode> self = RefPtr<ISceneNode>::grab(this);
+    std::vector<RefPtr<ISceneNodeAnimator>> list;
+    list.reserve(Animators.size());
+    for (u32 i = 0; i < Animators.size(); ++i)
+        list.push_back(RefPtr<ISceneNodeAnimator>::grab(Animators[i]));
+    for (const RefPtr<ISceneNodeAnimator>& animator : list)
+        if (Animators.linear_search(animator.get()) >= 0)
+            animator->animateNode(this, timeMs);
+    for (u32 i = 0; i < Children.size(); ++i)
+        Children[i]->animate(timeMs);
+}
+
+void CBoneSceneNode::updateAbsolutePositionOfAllChildren() {
+    updateWorldTransform();
+    for (u32 i = 0; i < Children.size(); ++i) {
+        if (IBoneSceneNode* bone = dynamic_cast<IBoneSceneNode*>(Children[i]))
+            bone->updateAbsolutePositionOfAllChildren();
+        else
+            Children[i]->updateWorldTransform();
+    }
+}
+
+void CBoneSceneNode::writeAttributes(io::IAttributes* out, const io::SAttributeReadWriteOptions* options) const {
+    if (!out)
+        return;
+    ISceneNode::writeAttributes(out, options);
+    out->addInt("BoneIndex", static_cast<s32>(BoneIndex));
+    out->addEnum("AnimationMode", static_cast<s32>(AnimationMode), BoneAnimationModeNames);
+}
+
+void CBoneSceneNode::readAttributes(io::IAttributes* in, const io::SAttributeReadWriteOptions* options) {
+    if (!in)
+        return;
+    if (in->existsAttribute("BoneIndex"))
+        BoneIndex = static_cast<u32>(in->getAsInt("BoneIndex"));
+    if (in->existsAttribute("AnimationMode")) {
+        const s32 mode = in->getAsEnumeration("AnimationMode", BoneAnimationModeNames);
+        if (mode >= 0)
+            AnimationMode = static_cast<E_BONE_ANIMATION_MODE>(mode);
+    }
+    if (in->existsAttribute("BoneName"))
+        setName(in->getAsString("BoneName"));
+    ISceneNode::readAttributes(in, options);
+}
+
+} // namespace scene
+} // namespace krx
