@@ -85,6 +85,15 @@ SQInteger fileConstructor(HSQUIRRELVM v) {
   return 0;
 }
 
+// The constructor of the read-only library: modes that write are refused.
+SQInteger fileConstructorReadOnly(HSQUIRRELVM v) {
+  const SQChar* mode = "";
+  sq_getstring(v, 3, &mode);
+  if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)
+    return throwErrorf(v, "file writing is disabled (mode '%s')", mode);
+  return fileConstructor(v);
+}
+
 SQInteger fileTypeof(HSQUIRRELVM v) {
   sq_pushstring(v, "file", -1);
   return 1;
@@ -166,6 +175,16 @@ const SRegFunction kFileMethods[] = {
     {"_typeof", fileTypeof, 1, "x"},
     {nullptr, nullptr, 0, nullptr}};
 
+const SRegFunction kReadOnlyFileMethods[] = {
+    {"constructor", fileConstructorReadOnly, 3, "xss"},
+    {"_typeof", fileTypeof, 1, "x"},
+    {nullptr, nullptr, 0, nullptr}};
+
+const SRegFunction kReadOnlyIoFunctions[] = {
+    {"dofile", ioDofile, -2, ".sb"},
+    {"loadfile", ioLoadfile, -2, ".sb"},
+    {nullptr, nullptr, 0, nullptr}};
+
 const SRegFunction kIoFunctions[] = {
     {"dofile", ioDofile, -2, ".sb"},
     {"loadfile", ioLoadfile, -2, ".sb"},
@@ -243,7 +262,9 @@ SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename) {
   return SQ_OK;
 }
 
-SQRESULT sqstd_register_iolib(HSQUIRRELVM v) {
+namespace {
+
+SQRESULT registerIo(HSQUIRRELVM v, bool readOnly) {
   sq_pushstring(v, "file", -1);
   pushStreamClass(v);
   if (SQ_FAILED(sq_newclass(v, true))) {
@@ -251,13 +272,19 @@ SQRESULT sqstd_register_iolib(HSQUIRRELVM v) {
     return SQ_ERROR;
   }
   sq_settypetag(v, -1, const_cast<int*>(&kFileTag));
-  registerFunctions(v, kFileMethods);
+  registerFunctions(v, readOnly ? kReadOnlyFileMethods : kFileMethods);
   sq_push(v, -1);
   setRegistryValue(v, "std_file");
   sq_newslot(v, -3, false);
   addStdStream(v, "stdin", stdin);
   addStdStream(v, "stdout", stdout);
   addStdStream(v, "stderr", stderr);
-  registerFunctions(v, kIoFunctions);
+  registerFunctions(v, readOnly ? kReadOnlyIoFunctions : kIoFunctions);
   return SQ_OK;
 }
+
+} // namespace
+
+SQRESULT sqstd_register_iolib(HSQUIRRELVM v) { return registerIo(v, false); }
+
+SQRESULT sqstd_register_iolib_readonly(HSQUIRRELVM v) { return registerIo(v, true); }

@@ -16,6 +16,8 @@ SQRESULT sqstd_register_systemlib(HSQUIRRELVM v);
 SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
 // io: the class `file`, stdin stdout stderr, dofile loadfile writeclosuretofile.
 SQRESULT sqstd_register_iolib(HSQUIRRELVM v);
+// io without file writing: `file` opens only for reading ("r", "rb", "rt"), no writeclosuretofile.
+SQRESULT sqstd_register_iolib_readonly(HSQUIRRELVM v);
 
 // Compiles the file `filename` and pushes the resulting function. A file starting with the bytes
 // FA FA is a compiled script (see sqstd_writeclosuretofile) and is read, not compiled.
