@@ -190,11 +190,15 @@ IAudioStream* CSoundEngine::createAudioStream(krx::io::IReadFile* file) {
         if (StreamLoaders[i]->acceptsExtension(name.c_str()))
             if (IAudioStream* stream = attempt(i))
                 return stream;
-    // A loader that refused the file once refuses it again: only the others are asked.
-    for (size_t i = StreamLoaders.size(); i-- > 0;)
-        if (!tried[i])
-            if (IAudioStream* stream = attempt(i))
-                return stream;
+    // A loader that refused the file once refuses it again: only the others are asked, and
+    // quietly, as the name did not promise their format.
+    {
+        CLogSilencer quiet;
+        for (size_t i = StreamLoaders.size(); i-- > 0;)
+            if (!tried[i])
+                if (IAudioStream* stream = attempt(i))
+                    return stream;
+    }
     // One line per file: a loader that named the cause already said enough.
     if (getThreadLogLineCount() == linesBefore) {
         if (name.find(".mp3") != std::string::npos)
@@ -423,6 +427,8 @@ ISound* CSoundEngine::play(ISoundSource* iSource, bool is3D, vec3df position, bo
         if (!source)
             return nullptr;
     }
+    if (CSoundSource* base = source->getBase())
+        source = base;
     if (!source->prepare())
         return nullptr;
     IAudioStream* stream = nullptr;

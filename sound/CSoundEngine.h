@@ -28,18 +28,19 @@ public:
     ~CSoundEngine() override;
 
     const c8* getDriverName() override { return "Unknown"; }
-    ISound* play2D(const c8* soundFileName, bool playLooped, bool startPaused, bool track, E_STREAM_MODE streamMode,
-                   bool enableSoundEffects) override;
-    ISound* play2D(ISoundSource* source, bool playLooped, bool startPaused, bool track,
-                   bool enableSoundEffects) override;
-    ISound* play3D(const c8* soundFileName, vec3df position, bool playLooped, bool startPaused, bool track,
-                   E_STREAM_MODE streamMode, bool enableSoundEffects) override;
-    ISound* play3D(ISoundSource* source, vec3df position, bool playLooped, bool startPaused, bool track,
-                   bool enableSoundEffects) override;
+    ISound* play2D(const c8* soundFileName, bool playLooped = false, bool startPaused = false, bool track = false,
+                   E_STREAM_MODE streamMode = ESM_AUTO_DETECT, bool enableSoundEffects = false) override;
+    ISound* play2D(ISoundSource* source, bool playLooped = false, bool startPaused = false, bool track = false,
+                   bool enableSoundEffects = false) override;
+    ISound* play3D(const c8* soundFileName, vec3df position, bool playLooped = false, bool startPaused = false,
+                   bool track = false, E_STREAM_MODE streamMode = ESM_AUTO_DETECT,
+                   bool enableSoundEffects = false) override;
+    ISound* play3D(ISoundSource* source, vec3df position, bool playLooped = false, bool startPaused = false,
+                   bool track = false, bool enableSoundEffects = false) override;
     void stopAllSounds() override;
-    void setAllSoundsPaused(bool paused) override;
+    void setAllSoundsPaused(bool paused = true) override;
     ISoundSource* getSoundSource(s32 index) override;
-    ISoundSource* getSoundSource(const c8* soundName, bool addIfNotFound) override;
+    ISoundSource* getSoundSource(const c8* soundName, bool addIfNotFound = true) override;
     s32 getSoundSourceCount() override;
     ISoundSource* addSoundSourceFromFile(const c8* fileName, E_STREAM_MODE mode, bool preload) override;
     ISoundSource* addSoundSourceFromMemory(void* memory, s32 sizeInBytes, const c8* soundName,
@@ -69,7 +70,7 @@ public:
     void setRolloffFactor(f32 rolloff) override;
     void setDopplerEffectParameters(f32 dopplerFactor, f32 distanceFactor) override;
     bool loadPlugins(const c8* path) override;
-    ISound* playMusic(const c8* soundFileName, bool playLooped) override;
+    ISound* playMusic(const c8* soundFileName, bool playLooped = true) override;
 
     // --- driver part ---
     virtual bool isDriverInitialized() { return false; }

@@ -18,12 +18,18 @@ std::function<void(const std::string&)>& logHook() {
 }
 
 thread_local u32 threadLines = 0;
+thread_local u32 silenced = 0;
 
 } // namespace
 
 u32 getThreadLogLineCount() { return threadLines; }
 
+CLogSilencer::CLogSilencer() { ++silenced; }
+CLogSilencer::~CLogSilencer() { --silenced; }
+
 void logMessage(const std::string& text, const c8* hint) {
+    if (silenced)
+        return;
     ++threadLines;
     std::string line = text;
     if (hint) {

@@ -20,6 +20,16 @@ void setLogToStdout(bool enabled);
 // Lines logged so far by the calling thread (to tell whether a step logged its own cause).
 u32 getThreadLogLineCount();
 
+// While one exists, the calling thread's lines are dropped (for attempts whose failure is
+// expected and reported otherwise).
+class CLogSilencer {
+public:
+    CLogSilencer();
+    ~CLogSilencer();
+    CLogSilencer(const CLogSilencer&) = delete;
+    CLogSilencer& operator=(const CLogSilencer&) = delete;
+};
+
 // Receives every line (printed or not); an empty function removes the hook.
 void setLogHook(std::function<void(const std::string& line)> hook);
 

@@ -56,6 +56,9 @@ public:
     s32 getFrameCount() const { return FrameCount; }
     s32 getSampleRate() const { return Format.SampleRate; }
 
+    // The source an alias stands for, or null.
+    CSoundSource* getBase() const { return Base.get(); }
+
     // Lets go of the engine (it is ending); the source then fails to prepare.
     void detachEngine() { Engine = nullptr; }
 
