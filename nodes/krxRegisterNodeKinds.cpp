@@ -3,6 +3,7 @@
 
 #include "COrvel2DOverlaySceneNode.h"
 #include "COrvelBillboardSceneNode.h"
+#include "COrvel3DSoundSceneNode.h"
 #include "COrvelCameraSceneNode.h"
 #include "COrvelDummyTransformationSceneNode.h"
 #include "COrvelHotspotSceneNode.h"
@@ -20,6 +21,7 @@ void registerOrvelNodeKinds(COrvelTypeTable& table) {
     table.registerNodeKind(COrvelSkyBoxSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelCameraSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelLightSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvel3DSoundSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelBillboardSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelDummyTransformationSceneNode::getDocumentKind());
     table.registerNodeKind(COrvel2DOverlaySceneNode::getDocumentKind());
