@@ -166,13 +166,19 @@ void COpenGLDriver::clearBuffers(bool backBuffer, bool zBuffer, SColor color) {
         glClearColor(c[0], c[1], c[2], c[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
+    // Clearing needs depth writing on; the last material's depth-write state is put back after,
+    // so that the state cache stays true to it (a transparent material whose ZWriteEnable is set
+    // still writes no depth).
+    GLboolean depthWrites = GL_TRUE;
     if (zBuffer) {
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
         glDepthMask(GL_TRUE);
-        LastMaterial.ZWriteEnable = true;
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (mask)
         glClear(mask);
+    if (zBuffer)
+        glDepthMask(depthWrites);
 }
 
 bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
