@@ -60,7 +60,17 @@ void CClass::finalize() {
 }
 
 void CClass::newMember(const SValue& key, const SValue& val, const SValue& attrs, bool isStatic) {
-  bool isMethod = isStatic || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
+  bool isFunction = val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
+  bool isMethod = isStatic || isFunction;
+  // A function named after a metamethod goes to the metamethod table only, never to the members.
+  if (isFunction && key.type == OT_STRING && key.str->len > 1 && key.str->data()[0] == '_') {
+    for (int i = 0; i < MT_LAST; ++i) {
+      if (key.str == ss->metaNames[i].str) {
+        meta[i] = val;
+        return;
+      }
+    }
+  }
   if (CTable::Node* n = members->find(key)) {
     SQInteger enc = n->val.i;
     SQInteger idx = enc & kMemberIndexMask;
@@ -73,28 +83,18 @@ void CClass::newMember(const SValue& key, const SValue& val, const SValue& attrs
       methods[(size_t)idx].val = val;
       if (attrs.type != OT_NULL) methods[(size_t)idx].attrs = attrs;
       n->val = SValue((SQInteger)(kMemberMethod | (isStatic ? kMemberStatic : 0) | idx));
-      goto special;
+      if (key.type == OT_STRING && key.str == ss->constructorName.str) constructor = val;
+      return;
     }
   }
   if (isMethod) {
     methods.push_back({val, attrs});
     members->newSlot(key, SValue((SQInteger)(kMemberMethod | (isStatic ? kMemberStatic : 0) |
                                              (SQInteger)(methods.size() - 1))));
+    if (key.type == OT_STRING && key.str == ss->constructorName.str) constructor = val;
   } else {
     fields.push_back({val, attrs});
     members->newSlot(key, SValue((SQInteger)(kMemberField | (SQInteger)(fields.size() - 1))));
-    return;
-  }
-special:
-  if (key.type == OT_STRING) {
-    if (key.str == ss->constructorName.str) {
-      constructor = val;
-      return;
-    }
-    if (key.str->len > 1 && key.str->data()[0] == '_') {
-      for (int i = 0; i < MT_LAST; ++i)
-        if (key.str == ss->metaNames[i].str) meta[i] = val;
-    }
   }
 }
 
@@ -105,15 +105,6 @@ bool CClass::get(const SValue& key, SValue& out) const {
   SValue tmp;
   if (enc & kMemberField) out = realValue(fields[(size_t)(enc & kMemberIndexMask)].val, tmp);
   else out = realValue(methods[(size_t)(enc & kMemberIndexMask)].val, tmp);
-  return true;
-}
-
-bool CClass::setExisting(const SValue& key, const SValue& val) {
-  CTable::Node* n = members->find(key);
-  if (!n) return false;
-  SQInteger enc = n->val.i;
-  if (enc & kMemberField) fields[(size_t)(enc & kMemberIndexMask)].val = val;
-  else methods[(size_t)(enc & kMemberIndexMask)].val = val;
   return true;
 }
 

@@ -42,7 +42,6 @@ struct CClass : CCollectable {
   // Adds or replaces a member; `isStatic` members live with the methods.
   void newMember(const SValue& key, const SValue& val, const SValue& attrs, bool isStatic);
   bool get(const SValue& key, SValue& out) const;  // value of a member (field default)
-  bool setExisting(const SValue& key, const SValue& val);
   bool getAttributes(const SValue& key, SValue& out) const;
   bool setAttributes(const SValue& key, const SValue& val, SValue& old);
   void lock() {

@@ -96,10 +96,7 @@ int CLexer::lex() {
               }
               continue;
             }
-            if (cur_ == '\n') {
-              ++line;
-              column = 0;
-            }
+            if (cur_ == '\n') ++line;  // the column runs on through a comment's lines
             next();
           }
           continue;
@@ -282,8 +279,7 @@ int CLexer::readString(int delim, bool verbatim) {
     if (cur_ == '\n') {
       if (!verbatim) error("newline in a constant");
       svalue.push_back('\n');
-      ++line;
-      column = 0;
+      ++line;  // the column runs on through a string's lines
       next();
       continue;
     }

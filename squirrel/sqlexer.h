@@ -40,7 +40,7 @@ class CLexer {
   SQInteger ivalue = 0;
   SQFloat fvalue = 0;
   int line = 1;
-  int column = 0;
+  int column = -1;  // columns count from 0 on the first line and from 1 after each newline
   int tokenLine = 1;
   int prevLine = 1;  // line of the previous token
   [[noreturn]] void error(const std::string& msg) const { throw SCompileError{msg, line, column}; }

@@ -18,7 +18,7 @@ void CTable::allocNodes(uint32_t n) {
   nodes_ = new Node[n];
   size_ = n;
   count_ = 0;
-  lastFree_ = nodes_ + n;
+  lastFree_ = nodes_ + n - 1;
 }
 
 void CTable::traverse(CGcVisitor& v) {
@@ -53,21 +53,21 @@ bool CTable::set(const SValue& key, const SValue& val) {
   return true;
 }
 
-CTable::Node* CTable::freePos() {
-  while (lastFree_ > nodes_) {
-    --lastFree_;
-    if (lastFree_->key.type == OT_NULL) return lastFree_;
-  }
-  return nullptr;
-}
-
-void CTable::rehash() {
+// Re-inserts every node in index order into a node array of 2x, 1/2x or the same size, depending
+// on how full the table is; without `force` a table between one quarter and three quarters full
+// stays as it is.
+void CTable::rehash(bool force) {
+  uint32_t oldSize = size_ < 4 ? 4 : size_;
+  uint32_t used = count_;
+  uint32_t n;
+  if (used >= oldSize - oldSize / 4) n = oldSize * 2;
+  else if (used <= oldSize / 4 && oldSize > 4) n = oldSize / 2;
+  else if (force) n = oldSize;
+  else return;
   Node* old = nodes_;
-  uint32_t oldSize = size_;
-  uint32_t n = 4;
-  while (n < count_ * 2 + 1) n <<= 1;
+  uint32_t oldCount = size_;
   allocNodes(n);
-  for (uint32_t i = 0; i < oldSize; ++i)
+  for (uint32_t i = 0; i < oldCount; ++i)
     if (old[i].key.type != OT_NULL) newSlot(old[i].key, old[i].val);
   delete[] old;
 }
@@ -79,20 +79,18 @@ void CTable::newSlot(const SValue& key, const SValue& val) {
   }
   Node* mp = mainPosition(key);
   if (mp->key.type != OT_NULL) {
-    Node* f = freePos();
-    if (!f) {
-      SValue k(key), v(val);  // may point into the nodes about to be moved
-      rehash();
-      newSlot(k, v);
-      return;
-    }
+    Node* f = lastFree_;  // always empty and unchained here
     Node* other = mainPosition(mp->key);
-    if (other != mp) {
-      while (other->next != mp) other = other->next;
+    if (other != mp)
+      while (other && other->next != mp) other = other->next;
+    if (other && other != mp) {
+      // The occupant is only chained through here: it moves to the free node.
       other->next = f;
       f->key = std::move(mp->key);
       f->val = std::move(mp->val);
       f->next = mp->next;
+      mp->key.setNull();
+      mp->val.setNull();
       mp->next = nullptr;
     } else {
       f->next = mp->next;
@@ -101,34 +99,28 @@ void CTable::newSlot(const SValue& key, const SValue& val) {
     }
   }
   mp->key = key;
-  mp->val = val;
   ++count_;
+  for (;;) {
+    if (lastFree_->key.type == OT_NULL && !lastFree_->next) {
+      mp->val = val;
+      return;
+    }
+    if (lastFree_ == nodes_) break;
+    --lastFree_;
+  }
+  SValue k(key), v(val);  // may point into the nodes about to be moved
+  rehash(true);
+  newSlot(k, v);
 }
 
 bool CTable::remove(const SValue& key) {
-  Node* n = mainPosition(key);
-  Node* prev = nullptr;
-  while (n && !sameValue(n->key, key)) {
-    prev = n;
-    n = n->next;
-  }
+  Node* n = find(key);
   if (!n) return false;
-  SValue oldKey, oldVal;  // released after the table is consistent again
-  if (!prev && n->next) {
-    Node* nx = n->next;
-    oldKey = std::move(n->key);
-    oldVal = std::move(n->val);
-    n->key = std::move(nx->key);
-    n->val = std::move(nx->val);
-    n->next = nx->next;
-    nx->next = nullptr;
-  } else {
-    if (prev) prev->next = n->next;
-    oldKey = std::move(n->key);
-    oldVal = std::move(n->val);
-    n->next = nullptr;
-  }
+  SValue oldKey = std::move(n->key), oldVal = std::move(n->val);  // released once consistent
+  n->key.setNull();
+  n->val.setNull();
   --count_;
+  rehash(false);
   return true;
 }
 
@@ -143,7 +135,7 @@ void CTable::clear() {
     nodes_[i].next = nullptr;
   }
   count_ = 0;
-  lastFree_ = nodes_ + size_;
+  lastFree_ = nodes_ + size_ - 1;
 }
 
 int32_t CTable::next(int32_t iter, SValue& key, SValue& val) const {

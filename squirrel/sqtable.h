@@ -1,5 +1,6 @@
-// sqtable.h — hash tables: chained scatter table with Brent's variation (every node of a chain
-// shares its main position), cached string hashes and an optional delegate.
+// sqtable.h — hash tables: chained scatter table with Brent's variation and a descending "first
+// free" cursor, cached string hashes and an optional delegate. Iteration walks the nodes in index
+// order, so the order of keys follows from the hash, the insertions and the removals alone.
 #pragma once
 
 #include "sqstring.h"
@@ -11,12 +12,9 @@ inline uint32_t hashKey(const SValue& k) {
     case OT_STRING: return k.str->hash;
     case OT_INTEGER:
     case OT_BOOL: return (uint32_t)k.i;
-    case OT_FLOAT: {
-      uint32_t b;
-      std::memcpy(&b, &k.f, 4);
-      return b ^ (b >> 13);
-    }
-    default: return (uint32_t)((uintptr_t)k.ref >> 4) ^ (uint32_t)((uintptr_t)k.ref >> 12);
+    case OT_FLOAT:  // truncated like the x86 conversion: out of range and NaN give INT32_MIN
+      return k.f > -2147483649.0f && k.f < 2147483648.0f ? (uint32_t)(SQInteger)k.f : 0x80000000u;
+    default: return (uint32_t)((uintptr_t)k.ref >> 3);
   }
 }
 
@@ -64,8 +62,7 @@ struct CTable : CCollectable {
  private:
   Node* mainPosition(const SValue& key) const { return &nodes_[hashKey(key) & (size_ - 1)]; }
   void allocNodes(uint32_t n);
-  void rehash();
-  Node* freePos();
+  void rehash(bool force);
   Node* nodes_ = nullptr;
   uint32_t size_ = 0;
   uint32_t count_ = 0;

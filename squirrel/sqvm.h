@@ -74,6 +74,7 @@ struct CVM : CCollectable {
   bool raise(const char* fmt, ...);
   bool raiseValue(const SValue& v);
   bool raiseIndexError(const SValue& key);
+  bool raiseCompareError(const SValue& a, const SValue& b);  // "comparsion between ..." naming both
   // Counts `bytes` of copying against the instruction budget (one unit per KiB).
   bool chargeBudget(size_t bytes) {
     if (ss->budget <= 0) return true;

@@ -190,9 +190,9 @@ bool CVM::get(const SValue& self, const SValue& key, SValue& out, bool raiseIfMi
     }
     case OT_INSTANCE: {
       if (self.inst->get(key, out)) return true;
+      if (getDefaultDelegate(self, key, out)) return true;
       SValue mm = self.inst->cls->meta[MT_GET];
       if (mm.type != OT_NULL) return callMeta(mm, self, &key, 1, out);
-      if (getDefaultDelegate(self, key, out)) return true;
       break;
     }
     case OT_CLASS:
@@ -268,15 +268,7 @@ bool CVM::set(const SValue& self, const SValue& key, const SValue& val) {
         if (self.arr->set(toInt(key), val)) return true;
       }
       break;
-    case OT_CLASS: {
-      CTable::Node* n = self.cls->members->find(key);
-      if (n && !(n->val.i & kMemberStatic)) {
-        if (self.cls->locked) return raise("trying to modify a class that has already been instantiated");
-        self.cls->setExisting(key, val);
-        return true;
-      }
-      break;
-    }
+    // Plain assignment never changes a class: only `<-` does, before its first instance.
     case OT_USERDATA: {
       SValue mm;
       if (getMeta(self, MT_SET, mm)) {
@@ -397,6 +389,19 @@ bool CVM::bitwise(uint8_t op, const SValue& a, const SValue& b, SValue& out) {
   return true;
 }
 
+namespace {
+// An operand as comparison errors name it: numbers and strings by value (at most 50 characters),
+// everything else by type.
+std::string compareOperand(const SValue& v) {
+  if (v.type == OT_INTEGER || v.type == OT_FLOAT || v.type == OT_STRING) return printValue(v).substr(0, 50);
+  return typeName(v);
+}
+}  // namespace
+
+bool CVM::raiseCompareError(const SValue& a, const SValue& b) {
+  return raise("comparsion between '%s' and '%s'", compareOperand(a).c_str(), compareOperand(b).c_str());
+}
+
 bool CVM::compare(uint8_t op, const SValue& a, const SValue& b, bool& res) {
   if (op == CMP_EQ || op == CMP_NE) {
     res = isEqual(a, b) == (op == CMP_EQ);
@@ -435,13 +440,12 @@ bool CVM::compare(uint8_t op, const SValue& a, const SValue& b, bool& res) {
     if ((a.type == OT_TABLE || a.type == OT_INSTANCE || a.type == OT_USERDATA) && getMeta(a, MT_CMP, mm)) {
       SValue r;
       if (!callMeta(mm, a, &b, 1, r)) return false;
-      if (r.type != OT_INTEGER)
-        return raise("comparsion between '%s' and '%s'", typeName(a), typeName(b));
+      if (r.type != OT_INTEGER) return raiseCompareError(a, b);
       c = r.i;
     } else if (a.type == b.type && (a.type & SQOBJ_REFCOUNTED)) {
       c = a.ref < b.ref ? -1 : (a.ref > b.ref ? 1 : 0);
     } else {
-      return raise("comparsion between '%s' and '%s'", typeName(a), typeName(b));
+      return raiseCompareError(a, b);
     }
   }
   switch (op) {

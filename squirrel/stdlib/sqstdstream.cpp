@@ -254,6 +254,12 @@ void pushStreamClass(HSQUIRRELVM v) {
   registerFunctions(v, kStreamMethods);
   sq_push(v, -1);
   setRegistryValue(v, "std_stream");
+  // The common base of blob and file is visible to scripts as the global `stream`.
+  sq_pushroottable(v);
+  sq_pushstring(v, "stream", -1);
+  sq_push(v, -3);
+  sq_newslot(v, -3, false);
+  sq_pop(v, 1);
 }
 
 } // namespace sqstd

@@ -1,7 +1,8 @@
 // qsscript — compiles and runs a Squirrel 2.2 script file (source, or compiled by
 // writeclosuretofile): `qsscript FILE [ARGS...]`.
 // print() writes to standard output; the arguments arrive in vargv and the global ARGS array.
-// Compile and runtime errors are reported through the standard error handlers; exit code 1.
+// Compile and runtime errors are reported through the standard error handlers, followed by a line
+// "Error [<message>]" when the error is a string; exit code 1.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +36,8 @@ void usage(FILE* out) {
                "Runs the Squirrel 2.2 script FILE (source text, or a script compiled with\n"
                "writeclosuretofile). The arguments are passed to the\n"
                "script (vargc/vargv in the main chunk, and the global array ARGS).\n"
-               "Exit code: 0 on success, 1 on a compile or runtime error.\n");
+               "Exit code: 0 on success, 1 on a compile or runtime error (reported, then\n"
+               "\"Error [<message>]\" when the error is a string).\n");
 }
 
 }  // namespace
@@ -103,6 +105,14 @@ int main(int argc, char** argv) {
     sq_pushroottable(v);
     for (int i = 2; i < argc; ++i) sq_pushstring(v, argv[i], -1);
     if (SQ_FAILED(sq_call(v, argc - 1, false, true))) rc = 1;
+  }
+  if (rc != 0) {
+    // As the stock interpreter does, a failed run ends with the error message when it is a string.
+    sq_getlasterror(v);
+    const SQChar* message = nullptr;
+    if (sq_gettype(v, -1) == OT_STRING && SQ_SUCCEEDED(sq_getstring(v, -1, &message)))
+      std::printf("Error [%s]\n", message);
+    sq_pop(v, 1);
   }
   std::fflush(stdout);
   sq_close(v);
