@@ -21,6 +21,7 @@
 #include "KrellixDevice.h"
 #include "krxRegisterBehaviourTypes.h"
 #include "krxRegisterNodeKinds.h"
+#include "sonvale.h"
 
 namespace qs {
 
@@ -29,6 +30,18 @@ using namespace krx;
 namespace {
 
 CPlayer* ThePlayer = nullptr;
+
+// Registers the document's embedded sounds with the player's sound engine.
+class CPlayerSoundSink : public scene::IOrvelSoundSourceSink {
+public:
+    sonvale::ISoundEngine* Engine = nullptr;
+    bool hasSoundSource(const c8* name) override { return Engine && Engine->getSoundSource(name, false); }
+    void addSoundSourceFromMemory(const void* data, u32 size, const c8* name) override {
+        if (Engine && size > 0 && size <= 0x7fffffffu)
+            Engine->addSoundSourceFromMemory(const_cast<void*>(data), static_cast<s32>(size), name, true);
+    }
+};
+CPlayerSoundSink PlayerSoundSink;
 
 // The console keeps this many lines before a new one is added.
 constexpr u32 CONSOLE_KEPT_LINES = 30;
@@ -60,9 +73,12 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     drawLoadingScreen();
     setWindowCaption(true);
 
-    // No sound engine exists in this build yet: SoundEngine stays null.
+    // Automatic output driver, multi-threaded, plug-ins, 3D buffers, logging; null leaves the
+    // player silent.
+    SoundEngine = sonvale::createSoundDevice(sonvale::ESOD_AUTO_DETECT, 0x3D, nullptr, "1.1.3");
+    PlayerSoundSink.Engine = SoundEngine;
 
-    Services = adoptRef(new krxedit::CKrxEditServices());
+    Services = adoptRef(new krxedit::CKrxEditServices(Device.get(), SoundEngine));
     Services->setUserSettingsStore(&SettingsStore);
 
     registerPlayerTypes();
@@ -70,6 +86,7 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     scene::SOrvelDocumentServices documentServices;
     documentServices.SceneManager = Device->getSceneManager();
     documentServices.CursorControl = Device->getCursorControl();
+    documentServices.Sounds = SoundEngine ? &PlayerSoundSink : nullptr;
     Document = adoptRef(new scene::COrvelDocument(documentServices));
 
     if (startup.DocumentArea)
@@ -101,6 +118,12 @@ CPlayer::~CPlayer() {
         entry.WorldSelector = nullptr;
     }
     WorldSelector = nullptr;
+    // Sound nodes keep the engine alive until the document lets them go.
+    if (PlayerSoundSink.Engine == SoundEngine)
+        PlayerSoundSink.Engine = nullptr;
+    if (SoundEngine)
+        SoundEngine->releaseReference();
+    SoundEngine = nullptr;
     CurrentSceneManager.reset();
     if (Services)
         Services->setControlInterface(nullptr);

@@ -3,6 +3,8 @@
 // visit of a scene builds its collision world and chooses its camera.
 #include "CPlayer.h"
 
+#include "sonvale.h"
+
 #include <chrono>
 
 #include "CAttributes.h"
@@ -122,7 +124,14 @@ bool CPlayer::drawFrame() {
     if (driver)
         driver->endScene();
 
-    // Moving the 3D sound listener needs the sound engine; there is none in this build.
+    // The 3D sound listener follows the active camera (its up vector goes in the unused
+    // velocity argument).
+    if (CurrentSceneManager && SoundEngine)
+        if (scene::ICameraSceneNode* camera = CurrentSceneManager->getActiveCamera()) {
+            const core::vector3df position = camera->getWorldPosition();
+            SoundEngine->setListenerPosition(position, camera->getTarget() - position, camera->getUpVector(),
+                                             core::vector3df(0, 1, 0));
+        }
 
     applyPendingCamera();
 
