@@ -8,7 +8,12 @@
 #include "COrvelAnimatorFlyCircle.h"
 #include "COrvelAnimatorFlyStraight.h"
 #include "COrvelAnimatorFollowPath.h"
+#include "COrvelAnimatorOnClick.h"
+#include "COrvelAnimatorOnCollide.h"
+#include "COrvelAnimatorOnKeyPress.h"
+#include "COrvelAnimatorOnMouseMove.h"
 #include "COrvelAnimatorRotation.h"
+#include "COrvelAnimatorTimer.h"
 #include "COrvelTypeTable.h"
 
 namespace krx {
@@ -22,6 +27,11 @@ void registerOrvelBehaviourTypes(COrvelTypeTable& table) {
     table.registerBehaviourType(COrvelAnimatorCameraModelViewer::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorFollowPath::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorAnimateTextures::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorOnClick::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorOnCollide::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorOnMouseMove::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorTimer::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorOnKeyPress::getBehaviourType());
 }
 
 } // namespace scene
