@@ -10,6 +10,7 @@
 #include "CAttributes.h"
 #include "COrvelCameraSceneNode.h"
 #include "COrvelDocument.h"
+#include "COrvelAnimatorOnClick.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
 #include "ICameraSceneNode.h"
@@ -67,6 +68,19 @@ bool controllerHidesCursor(const scene::ISceneNode* camera, bool allowEngineCont
             return true;
     }
     return false;
+}
+
+// Hands the scene's world to the behaviours of node and its subtree that test against it: the
+// click and mouse-move triggers for occlusion.
+void giveWorldToBehaviours(scene::ISceneNode* node, scene::ITriangleSelector* world) {
+    for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
+        const s32 type = animator->getType();
+        if (type == scene::EOBT_ON_CLICK || type == scene::EOBT_ON_MOUSE_MOVE)
+            if (auto* trigger = dynamic_cast<scene::COrvelAnimatorOnClick*>(animator))
+                trigger->setWorld(world);
+    }
+    for (scene::ISceneNode* child : node->getChildren())
+        giveWorldToBehaviours(child, world);
 }
 
 } // namespace
@@ -226,8 +240,7 @@ void CPlayer::switchToScene(scene::COrvelScene* scene) {
 
     WorldSelector = buildWorldSelector(scene);
 
-    // The collision-response, on-click and game behaviours of the scene's nodes take this
-    // world once those behaviour kinds exist.
+    giveWorldToBehaviours(CurrentSceneManager->getRootSceneNode(), WorldSelector);
 
     scene::COrvelCameraSceneNode* startCamera = nullptr;
     core::array<scene::ISceneNode*> cameras;
