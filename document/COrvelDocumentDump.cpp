@@ -24,22 +24,35 @@ namespace scene {
 namespace {
 
 // name, type name, text form
+// Children: the attributes of an object the value carries (an action list and its actions).
 struct SAttributeLine {
     std::string Name;
     std::string Type;
     std::string Value;
+    std::vector<SAttributeLine> Children;
 };
 using AttributeList = std::vector<SAttributeLine>;
 
+// Objects carried by attributes are described down to this depth.
+constexpr int MAX_ATTRIBUTE_NESTING = 8;
+
 std::string str(const core::stringc& s) { return std::string(s.charData(), std::strlen(s.charData())); }
 
-AttributeList collect(io::IAttributes* attributes) {
+AttributeList collect(io::IAttributes* attributes, int depth = 0) {
     AttributeList list;
     if (!attributes)
         return list;
     for (s32 i = 0; i < attributes->getAttributeCount(); ++i) {
         const c8* type = attributes->getAttributeTypeString(i);
-        list.push_back({attributes->getAttributeName(i), type ? type : "", str(attributes->getAsString(i))});
+        list.push_back({attributes->getAttributeName(i), type ? type : "", str(attributes->getAsString(i)), {}});
+        if (attributes->getAttributeType(i) != io::EAT_USER_POINTER_REFCOUNTED || depth >= MAX_ATTRIBUTE_NESTING)
+            continue;
+        auto* object = dynamic_cast<io::IAttributeExchangingObject*>(attributes->getAsUserPointerRefCounted(i));
+        if (!object)
+            continue;
+        RefPtr<io::CAttributes> nested = RefPtr<io::CAttributes>::adopt(new io::CAttributes());
+        object->writeAttributes(nested.get(), nullptr);
+        list.back().Children = collect(nested.get(), depth + 1);
     }
     return list;
 }
@@ -132,6 +145,10 @@ public:
             string(list[i].Type);
             Out += ',';
             string(list[i].Value);
+            if (!list[i].Children.empty()) {
+                Out += ',';
+                attributeList(list[i].Children);
+            }
             Out += ']';
         }
         Out += ']';
@@ -223,8 +240,10 @@ public:
     }
 
     void attributeLines(int depth, const AttributeList& list) {
-        for (const SAttributeLine& a : list)
+        for (const SAttributeLine& a : list) {
             line(depth, a.Name + " (" + a.Type + "): " + a.Value);
+            attributeLines(depth + 1, a.Children);
+        }
     }
 
     void node(int depth, ISceneNode* node, video::IVideoDriver* driver) {
