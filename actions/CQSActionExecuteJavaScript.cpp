@@ -18,8 +18,10 @@ IQSAction* CQSActionExecuteJavaScript::duplicate() {
 void CQSActionExecuteJavaScript::run(ISceneNode* node, ISceneManager* manager) {
     if (!node || !manager || Script.empty())
         return;
+    if (runActionScript(Script.charData()))
+        return;
     static bool logged = false;
-    logActionOnce(logged, "The execute script action cannot run: this player has no script engine for it");
+    logActionOnce(logged, "The execute script action cannot run: no script engine is running");
 }
 
 void CQSActionExecuteJavaScript::writeAttributes(io::IAttributes* out, ISceneManager* manager) {

@@ -1,5 +1,5 @@
-// CQSActionExecuteJavaScript (action 7): script text stored with the action. The player runs it
-// with the document's script engine when one is running; otherwise it is only kept and written.
+// CQSActionExecuteJavaScript (action 7): script text stored with the action, run by the player's
+// script engine (through the installed action script runner) when one is running.
 #pragma once
 
 #include "IQSAction.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CKrxEditServices.h"
-#include "ESceneNodeTypes.h"
 #include "IAttributes.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -78,8 +77,19 @@ IQSControlInterface* getActionControlInterface() {
     return services ? services->getControlInterface() : nullptr;
 }
 
-bool isCameraNode(const ISceneNode* node) {
-    return node && (node->getType() == ESNT_CAMERA || node->getType() == ESNT_ORVEL_CAMERA);
+namespace {
+ActionScriptRunner& scriptRunner() {
+    static ActionScriptRunner runner;
+    return runner;
+}
+} // namespace
+
+void setActionScriptRunner(ActionScriptRunner runner) { scriptRunner() = std::move(runner); }
+
+bool runActionScript(const c8* text) {
+    // A copy: the script may replace the runner while it runs.
+    const ActionScriptRunner runner = scriptRunner();
+    return runner && text && runner(text);
 }
 
 } // namespace scene

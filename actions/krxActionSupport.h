@@ -1,7 +1,9 @@
 // What many actions share: the node selection of the editor (a node id or "the current node"),
-// with its attribute form, warnings logged once per process, and access to the player's
-// control interface through the services object.
+// with its attribute form, warnings logged once per process, access to the player's control
+// interface through the services object, and the runner of script text.
 #pragma once
+
+#include <functional>
 
 #include "krxString.h"
 #include "krxTypes.h"
@@ -46,8 +48,12 @@ void logActionOnce(bool& alreadyLogged, const c8* text);
 // The player's control interface through the services object, or null.
 IQSControlInterface* getActionControlInterface();
 
-// True for engine and document camera nodes ("cam_", "fcam").
-bool isCameraNode(const ISceneNode* node);
+// Runs script text for the execute-script action; true when it ran. The running player installs
+// one over its script engine.
+using ActionScriptRunner = std::function<bool(const c8* text)>;
+void setActionScriptRunner(ActionScriptRunner runner);
+// Runs text with the installed runner; false without one.
+bool runActionScript(const c8* text);
 
 } // namespace scene
 } // namespace krx

@@ -17,8 +17,10 @@
 #include "ISceneManager.h"
 #include "ITimer.h"
 #include "ITriangleSelector.h"
+#include "IScriptEngine.h"
 #include "IVideoDriver.h"
 #include "KrellixDevice.h"
+#include "krxActionSupport.h"
 #include "krxRegisterBehaviourTypes.h"
 #include "krxRegisterNodeKinds.h"
 #include "sonvale.h"
@@ -94,6 +96,8 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
 
     Services->setControlInterface(this);
     Services->setDocument(Document.get());
+    scene::setActionScriptRunner(
+        [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
 
     if (Debug)
         createDebugConsole();
@@ -112,6 +116,7 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
 }
 
 CPlayer::~CPlayer() {
+    scene::setActionScriptRunner(nullptr);
     for (SInitializedSceneData& entry : InitializedScenes) {
         if (entry.WorldSelector)
             entry.WorldSelector->releaseReference();
