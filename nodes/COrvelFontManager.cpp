@@ -82,8 +82,14 @@ struct SFaceChoice {
     std::string Family;
 };
 
+// fontconfig's current configuration, loaded on first use and released at exit.
 FcConfig* fontConfig() {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    static FcConfig* config = []() -> FcConfig* {
+        if (!FcInit())
+            return nullptr;
+        std::atexit([]() { FcFini(); });
+        return FcConfigGetCurrent();
+    }();
     return config;
 }
 
