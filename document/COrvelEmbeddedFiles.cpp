@@ -7,7 +7,10 @@
 #include <memory>
 #include <new>
 
+#include "COrvelAnimatedMeshRecord.h"
 #include "COrvelDeserializer.h"
+#include "COrvelMemoryWriteFile.h"
+#include "CSkinnedMesh.h"
 #include "COrvelSerializer.h"
 #include "EOrvelChunkIds.h"
 #include "IAnimatedMesh.h"
@@ -27,6 +30,16 @@ constexpr u32 COPY_BLOCK_SIZE = 64 * 1024;
 const c8* fileNameOf(COrvelDeserializer* reader) {
     io::IReadFile* file = reader->getReadFile();
     return file ? file->getFileName() : "";
+}
+
+// The animated mesh record of mesh as bytes.
+std::vector<u8> animatedMeshBytes(const ISkinnedMesh* mesh) {
+    RefPtr<io::COrvelMemoryWriteFile> file = RefPtr<io::COrvelMemoryWriteFile>::adopt(new io::COrvelMemoryWriteFile());
+    {
+        RefPtr<COrvelSerializer> writer = RefPtr<COrvelSerializer>::adopt(new COrvelSerializer(file.get()));
+        COrvelAnimatedMeshRecord::write(writer.get(), mesh);
+    }
+    return file->takeBytes();
 }
 
 } // namespace
@@ -68,7 +81,7 @@ void COrvelEmbeddedFiles::read(COrvelDeserializer* reader, const SOrvelEmbedding
 }
 
 void COrvelEmbeddedFiles::registerFile(COrvelDeserializer* reader, const SOrvelEmbeddingServices& services,
-                                       const SEntry& entry) {
+                                       SEntry& entry) {
     const c8* name = entry.Info.Name.charData();
     const u32 flags = entry.Info.KindFlags;
     const u32 size = entry.Info.Size;
@@ -96,11 +109,12 @@ void COrvelEmbeddedFiles::registerFile(COrvelDeserializer* reader, const SOrvelE
     }
 
     if ((flags & EOEK_ANIMATED_MESH) && services.MeshCache && !services.MeshCache->isMeshLoaded(name)) {
-        if (!services.ReadAnimatedMesh)
-            return;
-        if (IAnimatedMesh* mesh = services.ReadAnimatedMesh(reader, size)) {
-            services.MeshCache->addMesh(name, mesh);
-            mesh->releaseReference();
+        RefPtr<IAnimatedMesh> mesh = RefPtr<IAnimatedMesh>::adopt(
+            services.ReadAnimatedMesh ? services.ReadAnimatedMesh(reader, size)
+                                      : static_cast<IAnimatedMesh*>(COrvelAnimatedMeshRecord::read(reader, size, services.Driver)));
+        if (mesh) {
+            services.MeshCache->addMesh(name, mesh.get());
+            entry.Mesh = mesh;
         }
     }
 }
@@ -114,10 +128,16 @@ bool COrvelEmbeddedFiles::write(COrvelSerializer* writer) const {
         writer->beginChunk(EOC_EMBEDDED_FILE);
         writer->writeUInt(entry.Info.KindFlags);
         writer->writeString(entry.Info.Name);
-        writer->writeUInt(entry.Info.Size);
-        if (!writeBytes(writer, entry)) {
-            os::log("Embedded file could not be read back in full", entry.Info.Name.charData(), ELL_ERROR);
-            complete = false;
+        if (const ISkinnedMesh* mesh = dynamic_cast<const ISkinnedMesh*>(entry.Mesh.get())) {
+            const std::vector<u8> record = animatedMeshBytes(mesh);
+            writer->writeUInt(static_cast<u32>(record.size()));
+            writer->writeBytes(record.data(), static_cast<u32>(record.size()));
+        } else {
+            writer->writeUInt(entry.Info.Size);
+            if (!writeBytes(writer, entry)) {
+                os::log("Embedded file could not be read back in full", entry.Info.Name.charData(), ELL_ERROR);
+                complete = false;
+            }
         }
         writer->endChunk(EOC_EMBEDDED_FILE);
     }

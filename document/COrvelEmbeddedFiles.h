@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IReadFile.h"
+#include "IAnimatedMesh.h"
 #include "RefPtr.h"
 #include "krxString.h"
 
@@ -43,7 +44,7 @@ struct SOrvelEmbeddingServices {
     IMeshCache* MeshCache = nullptr;
     IOrvelSoundSourceSink* Sounds = nullptr;
     // Reads an animated mesh record of size bytes at the reader's position; the result (owned
-    // by the caller) or null.
+    // by the caller) or null. Empty: the document's own animated mesh record reader.
     std::function<IAnimatedMesh*(COrvelDeserializer* reader, u32 size)> ReadAnimatedMesh;
 };
 
@@ -104,9 +105,10 @@ private:
         RefPtr<io::IReadFile> Source; // with Offset: where the bytes are; else Data holds them
         long Offset = 0;
         std::vector<u8> Data;
+        RefPtr<IAnimatedMesh> Mesh; // an animated mesh read from the entry: written from it
     };
 
-    void registerFile(COrvelDeserializer* reader, const SOrvelEmbeddingServices& services, const SEntry& entry);
+    void registerFile(COrvelDeserializer* reader, const SOrvelEmbeddingServices& services, SEntry& entry);
     // Streams entry's bytes to writer; false when the source came up short.
     static bool writeBytes(COrvelSerializer* writer, const SEntry& entry);
 

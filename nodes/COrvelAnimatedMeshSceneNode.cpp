@@ -87,8 +87,11 @@ void COrvelAnimatedMeshSceneNode::setCurrentFrame(f32 frame) {
         frame = static_cast<f32>(StartFrame);
     CurrentFrame = core::clamp(frame, static_cast<f32>(StartFrame), static_cast<f32>(EndFrame));
     BeginFrameTime = now();
-    if (FramesPerSecond != 0.f)
+    // Playing backwards counts from the end of the range.
+    if (FramesPerSecond > 0.f)
         BeginFrameTime -= static_cast<u32>(static_cast<s32>((CurrentFrame - static_cast<f32>(StartFrame)) / FramesPerSecond));
+    else if (FramesPerSecond < 0.f)
+        BeginFrameTime -= static_cast<u32>(static_cast<s32>((static_cast<f32>(EndFrame) - CurrentFrame) / -FramesPerSecond));
     if (TransitionTime != 0.f)
         TransitionBlend = 0.f;
 }
@@ -235,7 +238,8 @@ f32 COrvelAnimatedMeshSceneNode::computeFrame(u32 nowMs) {
     const f64 lengthExact = std::fabs((end - start) / rate);
     if (!(lengthExact >= 1.0) || lengthExact > 4.0e9)
         return start;
-    const f64 length = std::floor(lengthExact);
+    // Whole milliseconds; a quotient that misses an integer only by float rounding counts as it.
+    const f64 length = std::floor(lengthExact + 1e-3);
     const f64 d = std::fmod(std::max(0.0, elapsed), length);
     if (rate > 0)
         return static_cast<f32>(start + rate * d);

@@ -2,6 +2,7 @@
 #include "krxRegisterNodeKinds.h"
 
 #include "COrvel2DOverlaySceneNode.h"
+#include "COrvelAnimatedMeshSceneNode.h"
 #include "COrvelBillboardSceneNode.h"
 #include "COrvel3DSoundSceneNode.h"
 #include "COrvelCameraSceneNode.h"
@@ -27,6 +28,7 @@ void registerOrvelNodeKinds(COrvelTypeTable& table) {
     table.registerNodeKind(COrvel2DOverlaySceneNode::getDocumentKind());
     table.registerNodeKind(COrvelHotspotSceneNode::getDocumentKind());
     table.registerNodeKind(COrvelPathSceneNode::getDocumentKind());
+    table.registerNodeKind(COrvelAnimatedMeshSceneNode::getDocumentKind());
 }
 
 } // namespace scene
