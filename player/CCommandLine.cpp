@@ -103,6 +103,10 @@ const SOptionEntry OPTIONS[] = {
          e = badValue(a, "WIDTHxHEIGHT, each from 1 to 65535");
          return false;
      }},
+    {"-sandbox", false,
+     "run the document's scripts without the system library (shell commands, environment, "
+     "deleting and renaming files) and without writing files; reading files stays allowed",
+     [](SPlayerOptions& o, const c8*, const c8*, stringc&) { return o.Sandbox = true; }},
     {"-fullscreen", false, "switch to full screen even when the document asks for a window",
      [](SPlayerOptions& o, const c8*, const c8*, stringc&) { return o.FullScreen = true; }},
     {"-screenshot:", true, "FILE.png  on exit, write the last drawn frame to FILE (.png, .bmp or .ppm)",

@@ -27,6 +27,7 @@ struct SPlayerOptions {
     s32 WindowHeight = 0;
     bool FullScreen = false;      // "-fullscreen": overrides the trailer
     krx::core::stringc ScreenshotFile;  // "-screenshot:FILE.png": last frame written on exit
+    bool Sandbox = false;         // "-sandbox": scripts without the system library and file writing
 
     // The script file name as the player takes it: null when none was given.
     const c8* scriptFileName() const { return ScriptFile.empty() ? nullptr : ScriptFile.charData(); }

@@ -9,6 +9,7 @@
 #include "COrvelDocument.h"
 #include "COrvelScene.h"
 #include "COrvelTypeTable.h"
+#include "CSquirrelScriptEngine.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
@@ -58,7 +59,8 @@ void registerPlayerTypes() {
 }
 
 CPlayer::CPlayer(const SPlayerStartup& startup)
-    : Trailer(startup.Trailer), Debug(startup.Debug), DeviceFactory(startup.CreateDevice),
+    : Trailer(startup.Trailer), Debug(startup.Debug), Sandbox(startup.Sandbox),
+      EchoScriptOutput(startup.EchoScriptOutput), DeviceFactory(startup.CreateDevice),
       MaxFrames(startup.MaxFrames), TimeStepMs(startup.TimeStepMs),
       CaptureLastFrame(startup.CaptureLastFrame) {
     ThePlayer = this;
@@ -105,14 +107,33 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     CloseOnEscape = true;
     setWindowCaption(false);
 
-    // No script engine exists in this build yet: ScriptEngine stays null.
+    createScriptEngine();
 
     if (Document)
         switchToScene(Document->getStartScene());
 
     if (startup.ScriptFileName)
         runScriptFile(startup.ScriptFileName);
-    // Running the document's script needs the script engine; without one it is skipped.
+    if (ScriptEngine && Document && !Document->getScript().empty())
+        ScriptEngine->executeText(Document->getScript().charData());
+}
+
+void CPlayer::createScriptEngine() {
+    SScriptEngineOptions options;
+    options.Sandbox = Sandbox;
+    ScriptEngine = adoptRef(new CSquirrelScriptEngine(Device.get(), SoundEngine, true, true, options));
+    // Script output and error reports also reach a person running the player in a terminal.
+    if (EchoScriptOutput)
+        ScriptEngine->setOutputEcho([](const c8* line) {
+            std::fputs(line, stderr);
+            std::fputc('\n', stderr);
+        });
+    registerPlayerScriptFunctions(ScriptEngine.get());
+}
+
+void CPlayer::setCloseOnEscape(bool close) {
+    CloseOnEscape = close;
+    setWindowCaption(false);
 }
 
 CPlayer::~CPlayer() {
@@ -130,6 +151,9 @@ CPlayer::~CPlayer() {
         SoundEngine->releaseReference();
     SoundEngine = nullptr;
     CurrentSceneManager.reset();
+    // The script engine's VM may hold the last references to script objects; it goes before
+    // the document and the device it uses.
+    ScriptEngine.reset();
     if (Services)
         Services->setControlInterface(nullptr);
     // The document's scenes hold scene managers that use the device's driver: the document
@@ -244,6 +268,8 @@ void CPlayer::runScriptFile(const c8* fileName) {
         core::stringw line = L"Warning: could not open script file ";
         line += core::stringw(fileName);
         logToConsole(line.charData());
+        if (EchoScriptOutput)
+            std::fprintf(stderr, "Warning: could not open script file %s\n", fileName);
         return;
     }
     const long size = file->getSize();

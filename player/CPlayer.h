@@ -25,6 +25,7 @@ class ISoundEngine;
 namespace krx {
 class KrellixDevice;
 class IScriptEngine;
+class CSquirrelScriptEngine;
 namespace io {
 class IReadFile;
 }
@@ -73,6 +74,10 @@ struct SPlayerStartup {
     u32 TimeStepMs = 0;
     // Capture the last drawn frame when the main loop ends (see CPlayer::getLastFrame).
     bool CaptureLastFrame = false;
+    // Scripts run without the system library and without file writing ("-sandbox").
+    bool Sandbox = false;
+    // Copies every line the script engine logs to the standard error (off in tests).
+    bool EchoScriptOutput = true;
 
     // Creates devices; empty: krx::createDevice. Tests use it to watch the driver fallback.
     std::function<krx::KrellixDevice*(const krx::SDeviceParameters&)> CreateDevice;
@@ -119,6 +124,10 @@ public:
     krx::scene::ISceneNode* getPendingCamera() const { return PendingCamera; }
     krx::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
     bool isInFrameHandler() const { return InFrameHandler; }
+    krx::CSquirrelScriptEngine* getScriptEngine() const { return ScriptEngine.get(); }
+    bool getCloseOnEscape() const { return CloseOnEscape; }
+    // Sets the close-on-Escape flag and refreshes the window caption.
+    void setCloseOnEscape(bool close);
     // The parameters of every device creation attempt, in order.
     const std::vector<krx::SDeviceParameters>& getDeviceAttempts() const { return DeviceAttempts; }
     // The caption last handed to the device.
@@ -147,6 +156,7 @@ private:
     void setWindowCaption(bool loading);
     void createDebugConsole();
     void runScriptFile(const c8* fileName);
+    void createScriptEngine();
     void applyPendingCamera();
     krx::scene::ITriangleSelector* buildWorldSelector(krx::scene::COrvelScene* scene);
     void updateCursorForCamera();
@@ -157,7 +167,7 @@ private:
     SPlayerTrailer Trailer;
     krx::RefPtr<krx::scene::COrvelDocument> Document;
     // Absent until the script engine and the sound engine exist; every use checks for them.
-    krx::IScriptEngine* ScriptEngine = nullptr;
+    krx::RefPtr<krx::CSquirrelScriptEngine> ScriptEngine;
     sonvale::ISoundEngine* SoundEngine = nullptr;
     // The per-user settings behind the services object's registry operations; outlive Services.
     krx::os::CUserSettingsFile SettingsFile;
@@ -167,6 +177,8 @@ private:
     bool CloseOnEscape = false;
     bool Debug = false;
     bool InFrameHandler = false;
+    bool Sandbox = false;
+    bool EchoScriptOutput = true;
     krx::RefPtr<krx::scene::ISceneManager> CurrentSceneManager;
     krx::scene::ITriangleSelector* WorldSelector = nullptr;
     std::vector<SInitializedSceneData> InitializedScenes;
@@ -203,5 +215,8 @@ int writeScreenshot(const CPlayer& player, const c8* fileName);
 // Registers the document node kinds and behaviour types this player links in with the
 // process-wide type table (again harmlessly).
 void registerPlayerTypes();
+
+// Registers the player-side qsb functions with engine; they act on the process's CPlayer.
+void registerPlayerScriptFunctions(krx::IScriptEngine* engine);
 
 } // namespace qs

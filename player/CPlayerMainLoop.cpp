@@ -13,7 +13,9 @@
 #include "COrvelAnimatorOnClick.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
+#include "CSquirrelScriptEngine.h"
 #include "ICameraSceneNode.h"
+#include "ISceneNodeAnimatorCollisionResponse.h"
 #include "ICursorControl.h"
 #include "IGUIEnvironment.h"
 #include "IMetaTriangleSelector.h"
@@ -71,13 +73,16 @@ bool controllerHidesCursor(const scene::ISceneNode* camera, bool allowEngineCont
 }
 
 // Hands the scene's world to the behaviours of node and its subtree that test against it: the
-// click and mouse-move triggers for occlusion.
+// click and mouse-move triggers for occlusion, the collision responses to collide with.
 void giveWorldToBehaviours(scene::ISceneNode* node, scene::ITriangleSelector* world) {
     for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
         const s32 type = animator->getType();
         if (type == scene::EOBT_ON_CLICK || type == scene::EOBT_ON_MOUSE_MOVE)
             if (auto* trigger = dynamic_cast<scene::COrvelAnimatorOnClick*>(animator))
                 trigger->setWorld(world);
+        if (type == scene::EOBT_COLLISION_RESPONSE)
+            if (auto* response = dynamic_cast<scene::ISceneNodeAnimatorCollisionResponse*>(animator))
+                response->setWorld(world);
     }
     for (scene::ISceneNode* child : node->getChildren())
         giveWorldToBehaviours(child, world);
@@ -131,8 +136,13 @@ bool CPlayer::drawFrame() {
         driver->beginScene(true, true, background);
     if (CurrentSceneManager)
         CurrentSceneManager->drawScene();
-    // The on-frame script function would run here, with InFrameHandler set; there is no
-    // script engine in this build.
+    if (ScriptEngine && !FrameHandler.empty()) {
+        // A copy: the handler may register another frame function while it runs.
+        const core::stringc handler = FrameHandler;
+        InFrameHandler = true;
+        ScriptEngine->callFunction(handler.charData());
+        InFrameHandler = false;
+    }
     if (gui::IGUIEnvironment* environment = Device->getGUIEnvironment())
         environment->drawAll();
     if (driver)
@@ -185,8 +195,21 @@ bool CPlayer::handleEvent(const SEvent& event) {
         return true;
     }
 
-    // The key and mouse handlers of the script would be called here; without a script engine
-    // there is nothing to call, and the event goes on to the scene either way.
+    if (event.EventType == EET_KEY_INPUT_EVENT && ScriptEngine) {
+        const core::stringc handler = event.KeyInput.PressedDown ? KeyDownHandler : KeyUpHandler;
+        if (!handler.empty())
+            ScriptEngine->callFunctionWithInt(handler.charData(), static_cast<s32>(event.KeyInput.Key));
+    }
+    if (event.EventType == EET_MOUSE_INPUT_EVENT && ScriptEngine) {
+        const s32 kind = static_cast<s32>(event.MouseInput.Event);
+        if (!MouseUpHandler.empty() && kind >= EMIE_LMOUSE_LEFT_UP && kind <= EMIE_MMOUSE_LEFT_UP) {
+            const core::stringc handler = MouseUpHandler;
+            ScriptEngine->callFunctionWithInt(handler.charData(), kind - EMIE_LMOUSE_LEFT_UP);
+        } else if (!MouseDownHandler.empty() && kind >= EMIE_LMOUSE_PRESSED_DOWN && kind <= EMIE_MMOUSE_PRESSED_DOWN) {
+            const core::stringc handler = MouseDownHandler;
+            ScriptEngine->callFunctionWithInt(handler.charData(), kind);
+        }
+    }
 
     if (CurrentSceneManager && CurrentSceneManager->postInputEvent(event))
         return true;
@@ -228,7 +251,8 @@ void CPlayer::switchToScene(scene::COrvelScene* scene) {
     CurrentSceneManager.resetGrab(scene->getSceneManager());
     if (!CurrentSceneManager)
         return;
-    // Handing the manager to the script engine needs the script engine; there is none yet.
+    if (ScriptEngine)
+        ScriptEngine->setSceneManager(CurrentSceneManager.get());
 
     for (const SInitializedSceneData& entry : InitializedScenes) {
         if (entry.Scene == scene) {

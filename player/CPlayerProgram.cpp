@@ -130,6 +130,7 @@ int runPlayerProgram(int argc, char** argv) {
     startup.MaxFrames = options.Frames;
     startup.TimeStepMs = options.TimeStepMs;
     startup.CaptureLastFrame = !options.ScreenshotFile.empty();
+    startup.Sandbox = options.Sandbox;
 
     int result = 0;
     {
