@@ -5,6 +5,7 @@
 #include "COrvelAnimatorAnimateTextures.h"
 #include "COrvelAnimatorCameraFPS.h"
 #include "COrvelAnimatorCameraModelViewer.h"
+#include "COrvelAnimatorCollisionResponse.h"
 #include "COrvelAnimatorFlyCircle.h"
 #include "COrvelAnimatorFlyStraight.h"
 #include "COrvelAnimatorFollowPath.h"
@@ -27,6 +28,7 @@ void registerOrvelBehaviourTypes(COrvelTypeTable& table) {
     table.registerBehaviourType(COrvelAnimatorCameraModelViewer::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorFollowPath::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorAnimateTextures::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorCollisionResponse::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnClick::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnCollide::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnMouseMove::getBehaviourType());

@@ -56,6 +56,10 @@ public:
     ISceneManager* getManager() const { return Manager; }
 
 protected:
+    // No world, no node, no manager; ellipsoid (30, 60, 30), gravity (0, -10, 0) per second, no
+    // offset, sliding distance 0.0005. For kinds that set their fields themselves.
+    CSceneNodeAnimatorCollisionResponse() = default;
+
     // True when node is a camera whose target should follow it (an engine camera here).
     virtual bool isCameraNode(const ISceneNode* node) const;
     // True when camera's view direction is kept as it moves (always here).
@@ -65,17 +69,17 @@ protected:
     // The virtual time of Manager's timer; 0 without one.
     u32 now() const;
 
-    core::vector3df Radius;
-    core::vector3df Gravity;
+    core::vector3df Radius = core::vector3df(30.0f, 60.0f, 30.0f);
+    core::vector3df Gravity = core::vector3df(0.0f, -10.0f, 0.0f);
     core::vector3df Translation;
     core::vector3df FallingVelocity;
     core::vector3df LastPosition;
     RefPtr<ITriangleSelector> World;
     ISceneNode* Object = nullptr;
-    ISceneManager* Manager;
+    ISceneManager* Manager = nullptr;
     bool ObjectIsCamera = false;
     u32 LastTime = 0;
-    f32 SlidingSpeed;
+    f32 SlidingSpeed = 0.0005f;
     bool Falling = false;
 };
 
