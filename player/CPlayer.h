@@ -72,7 +72,7 @@ struct SPlayerStartup {
     u32 MaxFrames = 0;
     // Advance the virtual clock by exactly this per frame (0: the real clock).
     u32 TimeStepMs = 0;
-    // Capture the last drawn frame when the main loop ends (see CPlayer::getLastFrame).
+    // Keep the last drawn frame (see CPlayer::getLastFrame).
     bool CaptureLastFrame = false;
     // Scripts run without the system library and without file writing ("-sandbox").
     bool Sandbox = false;
@@ -135,8 +135,8 @@ public:
     // Real duration of every drawn frame in milliseconds.
     const std::vector<double>& getFrameTimes() const { return FrameTimes; }
     u32 getFramesDrawn() const { return static_cast<u32>(FrameTimes.size()); }
-    // With CaptureLastFrame: the screen as it was after the last drawn frame, taken before the
-    // window is closed; null when no frame was drawn or the driver cannot read the screen back.
+    // With CaptureLastFrame: the last drawn frame, read back just before it was shown; null when
+    // no frame was drawn or the driver cannot read the picture back.
     krx::video::IImage* getLastFrame() const { return LastFrame.get(); }
 
     // Names of the script functions called on input and on every frame (empty: none).
@@ -161,7 +161,6 @@ private:
     krx::scene::ITriangleSelector* buildWorldSelector(krx::scene::COrvelScene* scene);
     void updateCursorForCamera();
     // Takes the last frame once, when asked for at start-up and a frame was drawn.
-    void captureLastFrame();
 
     krx::RefPtr<krx::KrellixDevice> Device;
     SPlayerTrailer Trailer;
@@ -192,7 +191,6 @@ private:
     u32 VirtualTime = 0;
     std::vector<double> FrameTimes;
     bool CaptureLastFrame = false;
-    bool LastFrameTaken = false;
     krx::RefPtr<krx::video::IImage> LastFrame;
 };
 

@@ -99,17 +99,6 @@ void CPlayer::run() {
         if (!drawFrame())
             break;
     }
-    // Closed from outside the player (the window's close button, the system): the window may
-    // already be hidden, but the context still holds the last frame.
-    captureLastFrame();
-}
-
-void CPlayer::captureLastFrame() {
-    if (!CaptureLastFrame || LastFrameTaken || FrameTimes.empty() || !Device)
-        return;
-    LastFrameTaken = true;
-    if (video::IVideoDriver* driver = Device->getVideoDriver())
-        LastFrame = adoptRef(driver->captureScreen());
 }
 
 bool CPlayer::drawFrame() {
@@ -145,6 +134,10 @@ bool CPlayer::drawFrame() {
     }
     if (gui::IGUIEnvironment* environment = Device->getGUIEnvironment())
         environment->drawAll();
+    // With -screenshot each frame is read back before it is shown: once shown, the window
+    // system need not keep it readable (a hidden or covered window, a swapped-out back buffer).
+    if (CaptureLastFrame && driver)
+        LastFrame = adoptRef(driver->captureScreen());
     if (driver)
         driver->endScene();
 
@@ -162,7 +155,6 @@ bool CPlayer::drawFrame() {
     const auto end = std::chrono::steady_clock::now();
     FrameTimes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     if (MaxFrames > 0 && FrameTimes.size() >= MaxFrames) {
-        captureLastFrame();
         Device->closeDevice();
         return false;
     }
@@ -189,7 +181,6 @@ bool CPlayer::handleEvent(const SEvent& event) {
     }
 
     if (CloseOnEscape && event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == KEY_ESCAPE) {
-        captureLastFrame();
         if (Device)
             Device->closeDevice();
         return true;

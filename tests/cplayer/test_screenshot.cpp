@@ -163,7 +163,8 @@ TEST(ScreenshotInProcess, EscapeAndTheCloseButtonTakeTheLastFrame) {
         player.getDocument()->setStartSceneIndex(0);
         player.switchToScene("start");
         ASSERT_TRUE(player.drawFrame());
-        EXPECT_EQ(player.getLastFrame(), nullptr);
+        // Every frame is kept as it is drawn, before it is shown.
+        EXPECT_NE(player.getLastFrame(), nullptr);
 
         SDL_Event event{};
         if (escape) {

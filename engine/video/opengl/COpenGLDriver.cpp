@@ -184,6 +184,7 @@ void COpenGLDriver::clearBuffers(bool backBuffer, bool zBuffer, SColor color) {
 bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
                                core::rect<s32>* sourceRect) {
     CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
+    InsideFrame = true;
     if (windowId) {
         // Drawing into other windows is not offered; the device's own context is made current.
         if (!Presenter || !Presenter->makeCurrent())
@@ -197,6 +198,7 @@ bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void
 
 bool COpenGLDriver::endScene() {
     CNullDriver::endScene();
+    InsideFrame = false;
     glFlush();
     return Presenter && Presenter->swapBuffers();
 }

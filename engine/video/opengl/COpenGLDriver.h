@@ -93,6 +93,8 @@ public:
     E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGL; }
     IGPUProgrammingServices* getShaderServices() override { return this; }
     void clearZBuffer() override;
+    // The picture drawn so far when called inside a frame, else the screen; null when it
+    // cannot be read back.
     IImage* captureScreen() override;
     bool setClipPlane(u32 index, const core::plane3df& plane, bool enable = false) override;
     void enableClipPlane(u32 index, bool enable) override;
@@ -206,6 +208,8 @@ private:
     std::vector<u8> HardwareUploadBuffer;
     ERenderMode CurrentRenderMode = ERenderMode::None;
     bool ResetRenderStates = true;
+    // Between beginScene and endScene: captureScreen reads the back buffer.
+    bool InsideFrame = false;
     bool Transformation3DChanged = true;
     bool AntiAlias = false;
     SMaterial Material;

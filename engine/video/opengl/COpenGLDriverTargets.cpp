@@ -139,7 +139,14 @@ IImage* COpenGLDriver::captureScreen() {
         extGlBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
     const bool invert = FeatureAvailable[KRX_MESA_pack_invert];
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
+    // Inside a frame the picture is in the back buffer; after a frame it is on the screen, whose
+    // front buffer a window system need not keep readable (hidden or covered windows). A context
+    // without a back buffer has only the front one.
+    GLboolean doubleBuffered = GL_TRUE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glReadBuffer(doubleBuffered && InsideFrame ? GL_BACK : GL_FRONT);
     if (invert)
         glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     glReadPixels(0, 0, ScreenSize.Width, ScreenSize.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
@@ -156,11 +163,17 @@ IImage* COpenGLDriver::captureScreen() {
             std::memcpy(b, row.data(), pitch);
         }
     }
-    glReadBuffer(GL_BACK);
+    const bool readFailed = glGetError() != GL_NO_ERROR;
+    if (doubleBuffered)
+        glReadBuffer(GL_BACK);
     if (framebufferObject)
         if (auto* current = dynamic_cast<COpenGLTexture*>(RenderTargetTexture.get()))
             current->bindRTT();
     image->unlock();
+    if (readFailed) {
+        os::log("Could not read the screen back", ELL_ERROR);
+        return nullptr;
+    }
     return image.detach();
 }
 
