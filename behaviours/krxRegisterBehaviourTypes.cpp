@@ -9,6 +9,7 @@
 #include "COrvelAnimatorFlyCircle.h"
 #include "COrvelAnimatorFlyStraight.h"
 #include "COrvelAnimatorFollowPath.h"
+#include "COrvelAnimatorGameAI.h"
 #include "COrvelAnimatorOnClick.h"
 #include "COrvelAnimatorOnCollide.h"
 #include "COrvelAnimatorOnKeyPress.h"
@@ -29,6 +30,7 @@ void registerOrvelBehaviourTypes(COrvelTypeTable& table) {
     table.registerBehaviourType(COrvelAnimatorFollowPath::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorAnimateTextures::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorCollisionResponse::getBehaviourType());
+    table.registerBehaviourType(COrvelAnimatorGameAI::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnClick::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnCollide::getBehaviourType());
     table.registerBehaviourType(COrvelAnimatorOnMouseMove::getBehaviourType());

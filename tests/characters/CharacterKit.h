@@ -49,17 +49,22 @@ struct NullScene {
         Timer->Now = ms;
         Manager->getRootSceneNode()->animate(ms);
     }
+    // Sets the clock and draws a whole frame (animation, passes, queued deletions).
+    void drawAt(u32 ms) {
+        Timer->Now = ms;
+        Manager->drawScene();
+    }
 };
 
 inline core::quaternion zRotation(f32 degrees) { return core::quaternion(0.f, 0.f, degrees * core::DEGTORAD); }
 
 // Two joints: A (root) moves from (0,0,0) at frame 0 to (10,0,0) at frame 10; B, its child two
 // units up, turns from no rotation to a quarter turn about Z. Vertex 0 (1,0,0) follows A,
-// vertex 1 (0,3,0) follows B, vertex 2 (1,3,0) both with equal weights.
+// vertex 1 (0,3,0) follows B, vertex 2 (1,3,1) both with equal weights.
 inline RefPtr<scene::CSkinnedMesh> makeTwoJointMesh() {
     auto mesh = adoptRef(new scene::CSkinnedMesh());
     scene::SSkinMeshBuffer* buffer = mesh->createBuffer();
-    const core::vector3df positions[3] = {{1, 0, 0}, {0, 3, 0}, {1, 3, 0}};
+    const core::vector3df positions[3] = {{1, 0, 0}, {0, 3, 0}, {1, 3, 1}};
     for (const core::vector3df& p : positions)
         buffer->Vertices_Standard.push_back(video::S3DVertex(p, core::vector3df(1, 0, 0), core::SColor(0xFFFFFFFF),
                                                              core::vector2df(0, 0)));

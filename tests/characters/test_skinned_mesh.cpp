@@ -32,11 +32,11 @@ TEST(SkinnedMesh, TwoJointsAgainstHandComputedVertices) {
         f32 frame;
         core::vector3df v0, v1, v2, n1;
     } cases[] = {
-        {0.f, {1, 0, 0}, {0, 3, 0}, {1, 3, 0}, {1, 0, 0}},
-        // A at (5,0,0); B turned 45 degrees: v1 = (5,2,0) + (s, s, 0); v2 averages A's (6,3,0)
-        // and B's (5,2,0) + (2s, 0, 0).
-        {5.f, {6, 0, 0}, {5 + s, 2 + s, 0}, {(6 + 5 + 2 * s) / 2, 2.5f, 0}, {s, -s, 0}},
-        {10.f, {11, 0, 0}, {11, 2, 0}, {(11 + 10 + 1) / 2.f, (3 + 2 - 1) / 2.f, 0}, {0, -1, 0}},
+        {0.f, {1, 0, 0}, {0, 3, 0}, {1, 3, 1}, {1, 0, 0}},
+        // A at (5,0,0); B turned 45 degrees: v1 = (5,2,0) + (s, s, 0); v2 averages A's (6,3,1)
+        // and B's (5,2,0) + (2s, 0, 1).
+        {5.f, {6, 0, 0}, {5 + s, 2 + s, 0}, {(6 + 5 + 2 * s) / 2, 2.5f, 1}, {s, -s, 0}},
+        {10.f, {11, 0, 0}, {11, 2, 0}, {(11 + 10 + 1) / 2.f, (3 + 2 - 1) / 2.f, 1}, {0, -1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
