@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "CKrxEditServices.h"
 #include "COrvelDeserializer.h"
 #include "COrvelFontManager.h"
 #include "COrvelSerializer.h"
@@ -505,8 +506,10 @@ SOrvelNodeKind COrvel2DOverlaySceneNode::getDocumentKind() {
     kind.ClassName = "COrvel2DOverlaySceneNode";
     kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id,
                      const core::vector3df& position) -> ISceneNode* {
+        krxedit::KrxEditServices* services = krxedit::getServices();
+        KrellixDevice* device = services ? services->getDevice() : nullptr;
         return new COrvel2DOverlaySceneNode(parent, manager, id, manager ? manager->getGUIEnvironment() : nullptr,
-                                            nullptr, position);
+                                            device ? device->getCursorControl() : nullptr, position);
     };
     return kind;
 }

@@ -92,7 +92,7 @@ public:
     void readFromDocument(COrvelDeserializer* reader) override;
 
     // The document kind "f2do": the environment comes from the scene manager, the cursor
-    // control from the device the document is read with.
+    // control from the device of the services object (or of the reader).
     static SOrvelNodeKind getDocumentKind();
 
 private:

@@ -2,6 +2,8 @@
 // so that every material, blend and 2D operation has its own region of the picture.
 #include "GoldenScenes.h"
 
+#include "GoldenNodeScenes.h"
+
 #include "CMeshBuffer.h"
 #include "ICameraSceneNode.h"
 #include "IGUIEnvironment.h"
@@ -247,6 +249,7 @@ const std::vector<SGoldenCase>& goldenCases() {
                      "\"Quillstone 0123\" in white, \"Loading...\" in yellow, \"centred\" in green in a blue box, "
                      "\"clipped\" cut off in red",
                      nullptr, nullptr, drawText, SColor(0xFF000000)});
+        addNodeCases(c);
         return c;
     }();
     return cases;
