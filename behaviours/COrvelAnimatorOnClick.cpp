@@ -151,7 +151,7 @@ bool COrvelAnimatorOnClick::pickTest(ISceneNode* node, const core::line3df& ray)
 }
 
 ISceneNodeAnimator* COrvelAnimatorOnClick::duplicate(ISceneNode* node, ISceneManager* newManager) {
-    auto* copy = new COrvelAnimatorOnClick(newManager, node);
+    auto* copy = new COrvelAnimatorOnClick(newManager ? newManager : Manager, node);
     copy->BoundingBoxTestOnly = BoundingBoxTestOnly;
     copy->NoClickWhenOccluded = NoClickWhenOccluded;
     copy->World = World;

@@ -127,7 +127,7 @@ void COrvelAnimatorOnKeyPress::animateNode(ISceneNode* node, u32 timeMs) {
 }
 
 ISceneNodeAnimator* COrvelAnimatorOnKeyPress::duplicate(ISceneNode* node, ISceneManager* newManager) {
-    auto* copy = new COrvelAnimatorOnKeyPress(newManager, node);
+    auto* copy = new COrvelAnimatorOnKeyPress(newManager ? newManager : Manager, node);
     copy->KeyEvent = KeyEvent;
     copy->Key = Key;
     copy->OnlyIfCameraActive = OnlyIfCameraActive;

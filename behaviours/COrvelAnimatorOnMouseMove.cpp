@@ -57,7 +57,7 @@ void COrvelAnimatorOnMouseMove::animateNode(ISceneNode* node, u32 timeMs) {
 }
 
 ISceneNodeAnimator* COrvelAnimatorOnMouseMove::duplicate(ISceneNode* node, ISceneManager* newManager) {
-    auto* copy = new COrvelAnimatorOnMouseMove(newManager, node, Cursor.get());
+    auto* copy = new COrvelAnimatorOnMouseMove(newManager ? newManager : Manager, node, Cursor.get());
     copy->BoundingBoxTestOnly = BoundingBoxTestOnly;
     copy->NoClickWhenOccluded = NoClickWhenOccluded;
     copy->World = World;

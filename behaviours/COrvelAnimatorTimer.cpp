@@ -27,7 +27,7 @@ void COrvelAnimatorTimer::animateNode(ISceneNode* node, u32 timeMs) {
 
 ISceneNodeAnimator* COrvelAnimatorTimer::duplicate(ISceneNode* node, ISceneManager* newManager) {
     (void)node;
-    auto* copy = new COrvelAnimatorTimer(newManager);
+    auto* copy = new COrvelAnimatorTimer(newManager ? newManager : Manager);
     copy->IntervalMS = IntervalMS;
     if (Actions)
         copy->Actions = adoptRef(static_cast<CQSActionHandler*>(Actions->duplicate()));
