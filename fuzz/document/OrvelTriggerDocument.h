@@ -36,6 +36,12 @@
 
 namespace qs_samples {
 
+// Adds behaviour to node and drops the creation reference.
+inline void attachBehaviour(scene::ISceneNode* node, scene::ISceneNodeAnimator* behaviour) {
+    node->addAnimator(behaviour);
+    behaviour->releaseReference();
+}
+
 // A list of the given actions (each added and its creation reference dropped).
 inline RefPtr<scene::CQSActionHandler> actionList(std::initializer_list<scene::IQSAction*> actions) {
     RefPtr<scene::CQSActionHandler> list = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
@@ -144,40 +150,40 @@ inline void buildTriggerDocument(scene::COrvelDocument& doc, video::IVideoDriver
     scene::ISceneNode* button = unlitBox(m, 10, "Button", 10, core::SColor(0xFFFF0000), core::vector3df(0, 0, 0));
     auto* click = new scene::COrvelAnimatorOnClick(m);
     click->setActions(actionList({visibilityAction(0, -1, true)}).get());
-    attach(button, click);
+    attachBehaviour(button, click);
     auto* hover = new scene::COrvelAnimatorOnMouseMove(m, nullptr, nullptr);
     hover->setEnterActions(actionList({scaleAction(1.5f)}).get());
     hover->setLeaveActions(actionList({scaleAction(1.0f)}).get());
-    attach(button, hover);
+    attachBehaviour(button, hover);
 
     scene::ISceneNode* door = unlitBox(m, 11, "Door", 5, core::SColor(0xFF0000FF), core::vector3df(30, 0, 0));
     auto* openDoor = new scene::COrvelAnimatorOnKeyPress(m);
     openDoor->Key = 'D';
     openDoor->setActions(actionList({visibilityAction(0, -1, true)}).get());
-    attach(door, openDoor);
+    attachBehaviour(door, openDoor);
     auto* leave = new scene::COrvelAnimatorOnKeyPress(m);
     leave->Key = 'S';
     leave->KeyEvent = 1;
     leave->setActions(actionList({switchAction("Second")}).get());
-    attach(door, leave);
+    attachBehaviour(door, leave);
     auto* quit = new scene::COrvelAnimatorOnKeyPress(m);
     quit->Key = 'Q';
     RefPtr<scene::CQSActionHandler> quitList = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
     RefPtr<scene::IQSAction> quitAction = adoptRef(quitList->createAction(scene::EQSAT_QUIT_APPLICATION));
     quitList->addAction(quitAction.get());
     quit->setActions(quitList.get());
-    attach(door, quit);
+    attachBehaviour(door, quit);
 
     auto* timer = new scene::COrvelAnimatorTimer(m);
     timer->IntervalMS = 1000;
     timer->setActions(actionList({visibilityAction(1, 13, false)}).get());
-    attach(camera, timer);
+    attachBehaviour(camera, timer);
 
     scene::ISceneNode* flag = unlitBox(m, 13, "Flag", 5, core::SColor(0xFFFFFF00), core::vector3df(0, 25, 0));
     flag->setVisible(false);
 
     scene::ISceneNode* runner = unlitBox(m, 15, "Runner", 3, core::SColor(0xFFFFFFFF), core::vector3df(-60, -30, 0));
-    attach(runner, new scene::COrvelAnimatorFlyStraight(core::vector3df(-60, -30, 0), core::vector3df(60, -30, 0),
+    attachBehaviour(runner, new scene::COrvelAnimatorFlyStraight(core::vector3df(-60, -30, 0), core::vector3df(60, -30, 0),
                                                         1200, false, 0));
     scene::ISceneNode* goal = unlitBox(m, 14, "Goal", 5, core::SColor(0xFF00FF00), core::vector3df(0, -30, 0));
     auto* reach = new scene::COrvelAnimatorOnCollide(0, m);
@@ -185,12 +191,12 @@ inline void buildTriggerDocument(scene::COrvelDocument& doc, video::IVideoDriver
     reach->NearNodeId = 15;
     reach->Distance = 10.0f;
     reach->setActions(actionList({visibilityAction(0, 14, false)}).get());
-    attach(goal, reach);
+    attachBehaviour(goal, reach);
 
     auto* never = new scene::COrvelAnimatorTimer(m);
     never->IntervalMS = 0;
     never->setActions(catalogueList(checker).get());
-    attach(camera, never);
+    attachBehaviour(camera, never);
 
     scene::COrvelScene* second = doc.addScene(scene::EOSK_3D, "Second");
     scene::ISceneManager* s = second->getSceneManager();
