@@ -65,13 +65,19 @@ void COrvelAnimatorFollowPath::setPathToFollow(const core::stringc& name) {
         PathNode = nullptr;
 }
 
-void COrvelAnimatorFollowPath::resolvePath() {
-    if (PathToFollow.empty() || !Manager || PathNode)
-        return;
+COrvelPathSceneNode* COrvelAnimatorFollowPath::findPath() const {
+    if (PathToFollow.empty() || !Manager)
+        return nullptr;
     ISceneNode* found = Manager->findNodeByName(PathToFollow.charData());
     if (!found || found->getType() != ESNT_ORVEL_PATH)
+        return nullptr;
+    return dynamic_cast<COrvelPathSceneNode*>(found);
+}
+
+void COrvelAnimatorFollowPath::resolvePath() {
+    if (PathNode)
         return;
-    auto* path = dynamic_cast<COrvelPathSceneNode*>(found);
+    COrvelPathSceneNode* path = findPath();
     if (!path)
         return;
     PathNode = RefPtr<COrvelPathSceneNode>::grab(path);
@@ -186,7 +192,9 @@ void COrvelAnimatorFollowPath::writeAttributes(io::IAttributes* out, const io::S
         out->addBool("OnlyMoveWhenCameraActive", OnlyMoveWhenCameraActive);
     if (!(NodeIsCamera && OnlyMoveWhenCameraActive))
         out->addInt("TimeDisplacement", TimeDisplacement);
-    if (PathNode && !PathNode->isClosedCircle()) {
+    // A path not looked up yet (no frame has run) is found for the set as it would be then.
+    const COrvelPathSceneNode* path = PathNode ? PathNode.get() : findPath();
+    if (path && !path->isClosedCircle()) {
         const s32 shown = WhenEndReached >= 0 && WhenEndReached <= 2 ? WhenEndReached : 0;
         out->addEnum("WhenEndReached", shown, OrvelWhenEndReachedNames);
         if (WhenEndReached == static_cast<s32>(EOrvelEndReached::SwitchToCamera)) {

@@ -74,6 +74,8 @@ public:
     static SOrvelBehaviourType getBehaviourType();
 
 private:
+    // The path node named PathToFollow (without keeping it), or null.
+    COrvelPathSceneNode* findPath() const;
     // Switches to the camera named Camera when it is a document camera and not editing.
     void switchToEndCamera();
 

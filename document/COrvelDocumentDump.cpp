@@ -9,9 +9,12 @@
 #include "CAttributes.h"
 #include "COrvelDocument.h"
 #include "COrvelScene.h"
+#include "COrvelTypeTable.h"
 #include "IMesh.h"
 #include "IMeshBuffer.h"
+#include "IAnimatedMeshSceneNode.h"
 #include "IMeshSceneNode.h"
+#include "ISkinnedMesh.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
@@ -78,8 +81,38 @@ std::vector<AttributeList> materialsOf(ISceneNode* node, video::IVideoDriver* dr
 
 // The mesh a node draws, when it is a mesh node with one.
 IMesh* meshOf(ISceneNode* node) {
+    if (auto* animated = dynamic_cast<IAnimatedMeshSceneNode*>(node))
+        return animated->getMesh();
     auto* meshNode = dynamic_cast<IMeshSceneNode*>(node);
     return meshNode ? meshNode->getMesh() : nullptr;
+}
+
+// The skinned mesh behind mesh, or null.
+const ISkinnedMesh* skinOf(IMesh* mesh) {
+    auto* animated = dynamic_cast<IAnimatedMesh*>(mesh);
+    return animated && animated->getMeshType() == EAMT_SKINNED ? dynamic_cast<const ISkinnedMesh*>(animated) : nullptr;
+}
+
+// One line per joint (parent index, key and weight counts) and per named animation.
+std::vector<std::string> skinLines(const ISkinnedMesh* skin) {
+    std::vector<std::string> lines;
+    const core::array<ISkinnedMesh::SJoint*>& joints = skin->getAllJoints();
+    lines.push_back("joints: " + std::to_string(joints.size()));
+    for (u32 i = 0; i < joints.size(); ++i) {
+        const ISkinnedMesh::SJoint* j = joints[i];
+        lines.push_back("  joint " + std::to_string(i) + " \"" + str(j->Name) + "\" parent " +
+                        std::to_string(j->Parent ? joints.linear_search(j->Parent) : -1) + ": " +
+                        std::to_string(j->PositionKeys.size()) + " position, " + std::to_string(j->ScaleKeys.size()) +
+                        " scale, " + std::to_string(j->RotationKeys.size()) + " rotation keys, " +
+                        std::to_string(j->Weights.size()) + " weights");
+    }
+    lines.push_back("animations: " + std::to_string(skin->getNamedAnimationRangeCount()));
+    for (u32 i = 0; i < skin->getNamedAnimationRangeCount(); ++i) {
+        const ISkinnedMesh::SNamedAnimationRange* r = skin->getNamedAnimationRange(i);
+        lines.push_back("  \"" + str(r->Name) + "\" frames " + std::to_string(r->Begin) + " to " +
+                        std::to_string(r->End) + ", speed " + std::to_string(r->Speed));
+    }
+    return lines;
 }
 
 std::string typeCode(u32 type) {
@@ -209,7 +242,20 @@ public:
                 number(buffer->getIndexCount());
                 Out += '}';
             }
-            Out += "]}";
+            Out += ']';
+            if (const ISkinnedMesh* skin = skinOf(mesh)) {
+                Out += ',';
+                key("skin");
+                Out += '[';
+                const std::vector<std::string> lines = skinLines(skin);
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    if (i)
+                        Out += ',';
+                    string(lines[i]);
+                }
+                Out += ']';
+            }
+            Out += '}';
         } else {
             Out += "null";
         }
@@ -258,7 +304,10 @@ public:
         }
         const core::array<ISceneNodeAnimator*>& behaviours = node->getAnimators();
         for (u32 i = 0; i < behaviours.size(); ++i) {
-            line(depth + 1, "behaviour type " + std::to_string(static_cast<u32>(behaviours[i]->getType())) + ":");
+            const s32 type = behaviours[i]->getType();
+            const c8* className = COrvelTypeTable::getDocumentBehaviourClassName(type);
+            line(depth + 1, "behaviour type " + std::to_string(static_cast<u32>(type)) +
+                                (className ? std::string(" (") + className + ")" : std::string()) + ":");
             attributeLines(depth + 2, attributesOf(behaviours[i], driver));
         }
         if (IMesh* mesh = meshOf(node)) {
@@ -271,6 +320,9 @@ public:
                                     " vertices, " + std::to_string(buffer->getVertexCount()) + " vertices, " +
                                     std::to_string(buffer->getIndexCount()) + " indices");
             }
+            if (const ISkinnedMesh* skin = skinOf(mesh))
+                for (const std::string& text : skinLines(skin))
+                    line(depth + 2, text);
         }
         for (ISceneNode* child : documentChildren(node))
             this->node(depth + 1, child, driver);
