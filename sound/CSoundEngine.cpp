@@ -132,13 +132,18 @@ void CSoundEngine::removeFinishedSounds() {
                         PlayingSounds.end());
 }
 
+bool CSoundEngine::hasPlayingSounds() {
+    Guard g(*Lock);
+    for (auto& sound : PlayingSounds)
+        if (sound->isPlaying())
+            return true;
+    return false;
+}
+
 void CSoundEngine::mixFrames(s16* out, u32 frames) {
     Guard g(*Lock);
     updateSounds();
-    bool anyPlaying = false;
-    for (auto& sound : PlayingSounds)
-        anyPlaying = anyPlaying || sound->isPlaying();
-    if (!anyPlaying) {
+    if (!hasPlayingSounds()) {
         std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(s16));
         return;
     }

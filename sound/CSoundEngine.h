@@ -95,6 +95,8 @@ protected:
     void updateSounds();
     // Releases finished sounds and removes them from the playing list.
     void removeFinishedSounds();
+    // True when a sound is unpaused and not finished.
+    bool hasPlayingSounds();
 
     // Starts the update thread when the multi-threaded option is set.
     void startUpdateThread();

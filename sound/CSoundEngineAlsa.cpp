@@ -34,6 +34,11 @@ CSoundEngineAlsa::CSoundEngineAlsa(u32 options, const c8* deviceName) : CSoundEn
 
 CSoundEngineAlsa::~CSoundEngineAlsa() {
     stopUpdateThread();
+    // A last refresh queues what was due, so a short run still hands its sounds to the device.
+    {
+        std::lock_guard<std::recursive_mutex> guard(*Lock);
+        driverUpdate();
+    }
     stopAllSounds();
     close();
 }
@@ -83,6 +88,14 @@ void CSoundEngineAlsa::driverUpdate() {
         return;
     }
     updateSounds();
+    // While nothing plays nothing is written (the device may run dry; it is restarted with the
+    // next sound), so that output starts with the first sound.
+    if (!hasPlayingSounds()) {
+        Start = std::chrono::steady_clock::now();
+        FramesWritten = 0;
+        removeFinishedSounds();
+        return;
+    }
     // Keep up to 32 blocks queued ahead of real time.
     const auto elapsed = std::chrono::steady_clock::now() - Start;
     const s64 due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * OUTPUT_RATE / 1000000 +

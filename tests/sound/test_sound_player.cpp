@@ -1,0 +1,142 @@
+// The real qsplayer playing documents with sound nodes, its output captured through ALSA's file
+// plug-in (SONVALE_ALSA_DEVICE): a 3D sound left of the camera is louder on the left, a 2D
+// sound keeps its frequency and volume, distance attenuates, a play-once sound ends, and a
+// node naming a missing file leaves the player running silently with one log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "COrvel3DSoundSceneNode.h"
+#include "OrvelSampleDocument.h"
+#include "SoundTestFiles.h"
+
+using namespace krx;
+using namespace soundtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SNode {
+    const char* File; // embedded under this name unless Missing
+    double Frequency;
+    uint32_t Frames;
+    core::vector3df Position;
+    s32 PlayMode;
+    f32 Volume;
+    bool As2D;
+    bool Missing;
+};
+
+struct SRun {
+    Frames Output;
+    std::string Log;
+    int Status = -1;
+};
+
+// Saves a document with a camera at the origin looking along +Z and the given sound nodes, plays
+// it with qsplayer for some frames and returns what the sound device received.
+SRun play(const std::string& tag, const std::vector<SNode>& nodes) {
+    qs_samples::SEngine engine;
+    RefPtr<scene::COrvelDocument> doc = engine.newDocument();
+    doc->getSettings().Title = "Sound test";
+    doc->setStartSceneIndex(0);
+    scene::COrvelScene* sceneEntry = doc->addScene(scene::EOSK_3D, "Sounds");
+    scene::ISceneManager* m = sceneEntry->getSceneManager();
+    auto* camera = new scene::COrvelCameraSceneNode(m->getRootSceneNode(), m, 1);
+    camera->setTarget(core::vector3df(0, 0, 100));
+    camera->setActive(true);
+    camera->releaseReference();
+    s32 id = 10;
+    for (const SNode& n : nodes) {
+        if (!n.Missing) {
+            const Bytes wav = sineWav(n.Frequency, 0.5, n.Frames);
+            doc->getEmbeddedFiles().add(n.File, scene::EOEK_SOUND, wav.data(), static_cast<u32>(wav.size()));
+        }
+        auto* node = new scene::COrvel3DSoundSceneNode(m->getRootSceneNode(), m, id++, nullptr, n.Position);
+        node->setSoundFileName(n.File);
+        node->setPlayMode(n.PlayMode);
+        node->setVolume(n.Volume);
+        node->setPlayAs2D(n.As2D);
+        node->releaseReference();
+    }
+    const fs::path dir = fs::path(QS_BINARY_DIR) / "sound-player" / tag;
+    fs::create_directories(dir);
+    const fs::path document = dir / "sound.qsd";
+    const fs::path raw = dir / "out.raw";
+    const fs::path log = dir / "log.txt";
+    fs::remove(raw);
+    {
+        const Bytes bytes = qs_samples::save(*doc);
+        std::ofstream(document, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
+                                "SONVALE_ALSA_DEVICE='file:FILE=" + raw.string() + ",FORMAT=raw' '" QSPLAYER_PATH "' '" +
+                                document.string() + "' -driver:null -size:64x48 -frames:50000 -timestep:1 >'" +
+                                log.string() + "' 2>&1";
+    SRun run;
+    run.Status = std::system(command.c_str());
+    std::ifstream logIn(log);
+    run.Log.assign(std::istreambuf_iterator<char>(logIn), std::istreambuf_iterator<char>());
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    run.Output.resize(bytes.size() / 2);
+    if (!bytes.empty())
+        std::memcpy(run.Output.data(), bytes.data(), run.Output.size() * 2);
+    return run;
+}
+
+// Output starts with the first sound and runs 32 blocks of 256 frames ahead of real time.
+constexpr size_t steadyStart = 512;
+constexpr size_t steadyCount = 6000;
+
+} // namespace
+
+TEST(SoundPlayer, ThreeDSoundLeftOfTheCameraIsLouderOnTheLeft) {
+    const SRun run = play("left", {{"left.wav", 500, 44100, core::vector3df(-50, 0, 0), 2, 1.0f, false, false}});
+    ASSERT_EQ(run.Status, 0) << run.Log;
+    ASSERT_GE(run.Output.size() / 2, steadyStart + steadyCount) << run.Log;
+    const double l = rms(run.Output, 0, steadyStart, steadyCount), r = rms(run.Output, 1, steadyStart, steadyCount);
+    EXPECT_GT(l, 1.5 * r);
+    EXPECT_NEAR(l, 0.5 * 32767 / std::sqrt(2.0), 300); // inside the node's radius of 100
+    EXPECT_NEAR(zeroCrossingFrequency(run.Output, 0, 44100, steadyStart, steadyCount), 500, 10);
+}
+
+TEST(SoundPlayer, TwoDSoundAtHalfVolumeAndDistanceAttenuation) {
+    const SRun flat = play("flat", {{"flat.wav", 1000, 44100, core::vector3df(0, 0, 0), 2, 0.5f, true, false}});
+    ASSERT_GE(flat.Output.size() / 2, steadyStart + steadyCount) << flat.Log;
+    const double expected = 0.25 * 32767 / std::sqrt(2.0);
+    EXPECT_NEAR(rms(flat.Output, 0, steadyStart, steadyCount), expected, expected * 0.03);
+    EXPECT_NEAR(rms(flat.Output, 1, steadyStart, steadyCount), expected, expected * 0.03);
+    EXPECT_NEAR(zeroCrossingFrequency(flat.Output, 1, 44100, steadyStart, steadyCount), 1000, 10);
+
+    // Straight ahead, 300 units away with the node's radius 100: 100 / (300 - 100) = 0.5.
+    const SRun far = play("far", {{"far.wav", 440, 44100, core::vector3df(0, 0, 300), 2, 1.0f, false, false}});
+    ASSERT_GE(far.Output.size() / 2, steadyStart + steadyCount) << far.Log;
+    const double half = 0.5 * 0.5 * 32767 / std::sqrt(2.0);
+    EXPECT_NEAR(rms(far.Output, 0, steadyStart, steadyCount), half, half * 0.03);
+    EXPECT_NEAR(rms(far.Output, 1, steadyStart, steadyCount), half, half * 0.03);
+}
+
+TEST(SoundPlayer, PlayOnceEndsAndAMissingFileIsSilent) {
+    const SRun once = play("once", {{"once.wav", 1000, 4410, core::vector3df(0, 0, 10), 3, 1.0f, false, false},
+                                    {"missing.wav", 0, 0, core::vector3df(0, 0, 0), 2, 1.0f, false, true}});
+    ASSERT_EQ(once.Status, 0) << once.Log;
+    ASSERT_GE(once.Output.size() / 2, size_t(4410)) << once.Log;
+    size_t sounding = 0, last = 0;
+    for (size_t i = 0; i < once.Output.size() / 2; ++i)
+        if (once.Output[i * 2] != 0) {
+            ++sounding;
+            last = i;
+        }
+    EXPECT_NEAR(static_cast<double>(sounding), 4410.0, 300.0); // 0.1 s, once
+    EXPECT_LT(last, size_t(44100));
+    // One line for the missing file, none again in later frames.
+    size_t count = 0;
+    for (size_t at = once.Log.find("missing.wav"); at != std::string::npos; at = once.Log.find("missing.wav", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << once.Log;
+}
