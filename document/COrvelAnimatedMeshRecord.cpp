@@ -2,6 +2,7 @@
 // writing either that form or a mesh's own buffers, joints and ranges.
 #include "COrvelAnimatedMeshRecord.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "COrvelDeserializer.h"
@@ -272,6 +273,31 @@ RefPtr<SSource> sourceOf(const ISkinnedMesh* mesh) {
         vertices.Bytes.resize(static_cast<size_t>(buffer->getVertexCount()) * vertexSize);
         if (!vertices.Bytes.empty())
             std::memcpy(vertices.Bytes.data(), buffer->getVertices(), vertices.Bytes.size());
+        // A skinned mesh's vertices may show a posed frame: the record keeps the rest pose.
+        const auto* skinned = dynamic_cast<const CSkinnedMesh*>(mesh);
+        if (skinned && skinned->isPreparedForSkinning()) {
+            const core::array<ISkinnedMesh::SJoint*>& all = mesh->getAllJoints();
+            for (u32 j = 0; j < all.size(); ++j)
+                for (u32 w = 0; w < all[j]->Weights.size(); ++w) {
+                    const ISkinnedMesh::SWeight& weight = all[j]->Weights[w];
+                    if (weight.BufferIndex != b || weight.VertexIndex >= buffer->getVertexCount())
+                        continue;
+                    u8* vertex = vertices.Bytes.data() + static_cast<size_t>(weight.VertexIndex) * vertexSize;
+                    std::memcpy(vertex, &weight.RestPosition, sizeof(core::vector3df));
+                    std::memcpy(vertex + offsetof(video::S3DVertex, Normal), &weight.RestNormal, sizeof(core::vector3df));
+                }
+            core::aabbox3df box;
+            for (u32 v = 0; v < buffer->getVertexCount(); ++v) {
+                core::vector3df p;
+                std::memcpy(&p, vertices.Bytes.data() + static_cast<size_t>(v) * vertexSize, sizeof p);
+                if (v == 0)
+                    box.reset(p);
+                else
+                    box.addInternalPoint(p);
+            }
+            if (buffer->getVertexCount() > 0)
+                out.Box = box;
+        }
         out.Chunks.push_back(std::move(vertices));
         source->Items.push_back({EOC_MESH_BUFFER, static_cast<u32>(source->Buffers.size())});
         source->Buffers.push_back(std::move(out));

@@ -549,7 +549,7 @@ void COrvelAnimatedMeshSceneNode::readFromDocument(COrvelDeserializer* reader) {
     if (!reader)
         return;
     const long end = reader->getChunkEnd();
-    Box = reader->readBox();
+    const core::aabbox3df box = reader->readBox();
     ReadOnlyMaterials = reader->readBool();
     reader->readUInt();
     const u32 start = reader->readUInt();
@@ -566,6 +566,8 @@ void COrvelAnimatedMeshSceneNode::readFromDocument(COrvelDeserializer* reader) {
     }
     setFrameRange(static_cast<s32>(std::min<u32>(start, 0x7FFFFFFF)), static_cast<s32>(std::min<u32>(last, 0x7FFFFFFF)));
     setAnimationSpeed(speed);
+    // The stored box stands until the first draw refreshes it, so the record writes back as read.
+    Box = box;
     if (jointMode == EJUOR_READ || jointMode == EJUOR_CONTROL)
         setJointMode(static_cast<E_JOINT_UPDATE_ON_RENDER>(jointMode));
     else

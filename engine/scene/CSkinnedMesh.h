@@ -88,6 +88,8 @@ public:
     u32 getSkinCount() const { return SkinCount; }
     f32 getAnimationFrames() const { return AnimationFrames; }
     bool hasAnimation() const { return HasAnimation; }
+    // True once finalize has taken the weights' rest positions from the vertices.
+    bool isPreparedForSkinning() const { return PreparedForSkinning; }
 
     // Data kept with the mesh for whoever built it (grabbed; null: none). The document keeps
     // the form a record was read in here.
