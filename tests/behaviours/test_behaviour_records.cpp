@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "BehaviourTestKit.h"
 #include "CAttributes.h"
+#include "COrvelDocumentDump.h"
 
 using namespace krx;
 using namespace qs_test;
@@ -309,4 +313,39 @@ TEST(BehaviourRecords, PartialAndMistypedAttributeSetsChangeOnlyWhatTheyName) {
     circle->readAttributes(zero.get());
     EXPECT_EQ(circle->getDirection(), core::vector3df(0, 1, 0));
     EXPECT_EQ(circle->getStartTime(), 0u);
+}
+
+TEST(BehaviourRecords, FuzzCorporaReplayWithBehaviours) {
+    // As the document fuzz target does: load, play a few frames, resave, load again and dump,
+    // with every behaviour type registered.
+    namespace fs = std::filesystem;
+    size_t files = 0;
+    for (const char* folder : {"fuzz/document/corpus", "fuzz/document/crashes"}) {
+        const fs::path dir = fs::path(QS_SOURCE_DIR) / folder;
+        if (!fs::is_directory(dir))
+            continue;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            SMotionEngine engine;
+            s32 result = -1;
+            RefPtr<scene::COrvelDocument> doc = engine.load(bytes, &result);
+            for (s32 i = 0; i < doc->getSceneCount(); ++i)
+                for (u32 t : {100u, 200u, 5000u}) {
+                    engine.Timer->Now = t;
+                    sceneManagerOf(*doc, i)->drawScene();
+                }
+            if (result == scene::EOLR_LOADED) {
+                engine.load(qs_samples::save(*doc));
+                scene::SOrvelDumpInput input;
+                input.Document = doc.get();
+                EXPECT_FALSE(scene::dumpDocumentJson(input).empty());
+            }
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0u);
 }
