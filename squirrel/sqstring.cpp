@@ -18,11 +18,17 @@ uint32_t hashString(const char* s, size_t len) {
 namespace {
 // Hash for interning: the key hash covers every character of strings shorter than 64 bytes but
 // only a prefix of longer ones, which would pile long strings with a common start into one run
-// of the probe table; those get a hash over all their bytes here.
-uint32_t internHash(const char* s, size_t len, uint32_t keyHash) {
-  if (len < 64) return keyHash;
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < len; ++i) h = (h ^ (unsigned char)s[i]) * 16777619u;
+// of the probe table; those get a hash of characters sampled across the whole string here.
+uint32_t hashForInterning(const char* s, size_t len) {
+  uint32_t h;
+  if (len < 64) {
+    h = hashString(s, len);
+  } else {
+    h = (uint32_t)len;
+    size_t step = (len >> 5) | 1;
+    for (size_t l1 = len; l1 >= step; l1 -= step)
+      h = h ^ ((h << 5) + (h >> 2) + (uint32_t)(unsigned char)s[len - l1]);
+  }
   return h;
 }
 }  // namespace
@@ -42,8 +48,7 @@ CStringTable::~CStringTable() {
 }
 
 CString* CStringTable::add(const char* s, size_t len) {
-  uint32_t kh = hashString(s, len);
-  uint32_t h = internHash(s, len, kh);
+  uint32_t h = hashForInterning(s, len);
   size_t mask = slots_.size() - 1;
   size_t i = h & mask;
   for (; slots_[i].s; i = (i + 1) & mask) {
@@ -51,7 +56,7 @@ CString* CStringTable::add(const char* s, size_t len) {
     if (sl.hash == h && sl.s->len == len && std::memcmp(sl.s->data(), s, len) == 0) return sl.s;
   }
   void* mem = ::operator new(sizeof(CString) + len + 1);
-  CString* ns = new (mem) CString(this, kh, (uint32_t)len);
+  CString* ns = new (mem) CString(this, (uint32_t)len, h);
   if (len) std::memcpy(ns->data(), s, len);
   ns->data()[len] = 0;
   slots_[i] = SSlot{h, ns};
@@ -62,7 +67,7 @@ CString* CStringTable::add(const char* s, size_t len) {
 void CStringTable::remove(CString* s) {
   if (!s->table) return;
   size_t mask = slots_.size() - 1;
-  size_t i = internHash(s->data(), s->len, s->hash) & mask;
+  size_t i = s->internHash & mask;
   while (slots_[i].s != s) {
     if (!slots_[i].s) return;
     i = (i + 1) & mask;

@@ -10,10 +10,20 @@ namespace sq {
 
 struct CStringTable;
 
+uint32_t hashString(const char* s, size_t len);  // the key hash
+
 struct CString : CRef {
   CStringTable* table;
-  uint32_t hash;
   uint32_t len;
+  uint32_t internHash;  // position hash in the interning table
+  // Hash as a table key, computed on first use.
+  uint32_t keyHash() const {
+    if (!keyHashed_) {
+      keyHash_ = hashString(data(), len);
+      keyHashed_ = true;
+    }
+    return keyHash_;
+  }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
   char* data() { return reinterpret_cast<char*>(this + 1); }
   void destroy() override;
@@ -21,10 +31,10 @@ struct CString : CRef {
 
  private:
   friend struct CStringTable;
-  CString(CStringTable* t, uint32_t h, uint32_t l) : table(t), hash(h), len(l) {}
+  CString(CStringTable* t, uint32_t l, uint32_t ih) : table(t), len(l), internHash(ih) {}
+  mutable uint32_t keyHash_ = 0;
+  mutable bool keyHashed_ = false;
 };
-
-uint32_t hashString(const char* s, size_t len);
 
 struct CStringTable {
   CStringTable();

@@ -67,50 +67,69 @@ void CTable::rehash(bool force) {
   Node* old = nodes_;
   uint32_t oldCount = size_;
   allocNodes(n);
-  for (uint32_t i = 0; i < oldCount; ++i)
-    if (old[i].key.type != OT_NULL) newSlot(old[i].key, old[i].val);
+  bool room = true;  // the new array always has room; checked all the same
+  for (uint32_t i = 0; i < oldCount; ++i) {
+    if (old[i].key.type == OT_NULL) continue;
+    Node* at;
+    room = place(std::move(old[i].key), old[i].hash, at) && room;
+    at->val = std::move(old[i].val);
+  }
   delete[] old;
+  if (!room) rehash(true);
 }
 
-void CTable::newSlot(const SValue& key, const SValue& val) {
-  if (Node* n = find(key)) {
-    n->val = val;
-    return;
-  }
-  Node* mp = mainPosition(key);
+// Puts a key that is not in the table into a node: its main position when that is free or holds
+// a key chained there from elsewhere (which moves to the free node), else the free node chained
+// after it. Then moves the free cursor down to a node that is empty and unchained; false when
+// there is none left (the table needs a rehash).
+bool CTable::place(SValue&& key, uint32_t hash, Node*& at) {
+  Node* mp = &nodes_[hash & (size_ - 1)];
   if (mp->key.type != OT_NULL) {
     Node* f = lastFree_;  // always empty and unchained here
-    Node* other = mainPosition(mp->key);
+    Node* other = &nodes_[mp->hash & (size_ - 1)];
     if (other != mp)
-      while (other && other->next != mp) other = other->next;
+      while (other && other->next != link(mp)) other = follow(other);
     if (other && other != mp) {
-      // The occupant is only chained through here: it moves to the free node.
-      other->next = f;
+      other->next = link(f);
       f->key = std::move(mp->key);
       f->val = std::move(mp->val);
       f->next = mp->next;
+      f->hash = mp->hash;
       mp->key.setNull();
       mp->val.setNull();
-      mp->next = nullptr;
+      mp->next = 0;
     } else {
       f->next = mp->next;
-      mp->next = f;
+      mp->next = link(f);
       mp = f;
     }
   }
-  mp->key = key;
+  mp->key = std::move(key);
+  mp->hash = hash;
   ++count_;
+  at = mp;
   for (;;) {
-    if (lastFree_->key.type == OT_NULL && !lastFree_->next) {
-      mp->val = val;
-      return;
-    }
-    if (lastFree_ == nodes_) break;
+    if (lastFree_->key.type == OT_NULL && !lastFree_->next) return true;
+    if (lastFree_ == nodes_) return false;
     --lastFree_;
   }
+}
+
+void CTable::newSlot(const SValue& key, const SValue& val) {
+  uint32_t hash = hashKey(key);
+  if (Node* n = findHashed(key, hash)) {
+    n->val = val;
+    return;
+  }
+  Node* at;
+  if (place(SValue(key), hash, at)) {
+    at->val = val;
+    return;
+  }
+  // The key stands in its node without a value: the rehash carries it over with the others.
   SValue k(key), v(val);  // may point into the nodes about to be moved
   rehash(true);
-  newSlot(k, v);
+  find(k)->val = std::move(v);
 }
 
 bool CTable::remove(const SValue& key) {
@@ -132,7 +151,7 @@ void CTable::clear() {
       dead.push_back(std::move(nodes_[i].key));
       dead.push_back(std::move(nodes_[i].val));
     }
-    nodes_[i].next = nullptr;
+    nodes_[i].next = 0;
   }
   count_ = 0;
   lastFree_ = nodes_ + size_ - 1;

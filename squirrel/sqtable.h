@@ -9,7 +9,7 @@ namespace sq {
 
 inline uint32_t hashKey(const SValue& k) {
   switch (k.type) {
-    case OT_STRING: return k.str->hash;
+    case OT_STRING: return k.str->keyHash();
     case OT_INTEGER:
     case OT_BOOL: return (uint32_t)k.i;
     case OT_FLOAT:  // truncated like the x86 conversion: out of range and NaN give INT32_MIN
@@ -22,7 +22,8 @@ struct CTable : CCollectable {
   struct Node {
     SValue key;
     SValue val;
-    Node* next = nullptr;
+    uint32_t next = 0;  // index + 1 of the next node of the chain, 0 at its end
+    uint32_t hash = 0;  // of the key, while there is one
   };
 
   explicit CTable(CSharedState* ss, uint32_t sizeHint = 0);
@@ -32,18 +33,21 @@ struct CTable : CCollectable {
 
   Node* find(const SValue& key) const {
     if (key.type == OT_STRING) return findString(key.str);
-    Node* n = &nodes_[hashKey(key) & (size_ - 1)];
+    return findHashed(key, hashKey(key));
+  }
+  Node* findHashed(const SValue& key, uint32_t hash) const {
+    Node* n = &nodes_[hash & (size_ - 1)];
     do {
       if (sameValue(n->key, key)) return n;
-      n = n->next;
+      n = follow(n);
     } while (n);
     return nullptr;
   }
   Node* findString(const CString* s) const {
-    Node* n = &nodes_[s->hash & (size_ - 1)];
+    Node* n = &nodes_[s->keyHash() & (size_ - 1)];
     do {
       if (n->key.type == OT_STRING && n->key.str == s) return n;
-      n = n->next;
+      n = follow(n);
     } while (n);
     return nullptr;
   }
@@ -60,9 +64,11 @@ struct CTable : CCollectable {
   CTable* delegate() const { return delegate_; }
 
  private:
-  Node* mainPosition(const SValue& key) const { return &nodes_[hashKey(key) & (size_ - 1)]; }
+  Node* follow(const Node* n) const { return n->next ? &nodes_[n->next - 1] : nullptr; }
+  uint32_t link(const Node* n) const { return (uint32_t)(n - nodes_) + 1; }
   void allocNodes(uint32_t n);
   void rehash(bool force);
+  bool place(SValue&& key, uint32_t hash, Node*& at);
   Node* nodes_ = nullptr;
   uint32_t size_ = 0;
   uint32_t count_ = 0;

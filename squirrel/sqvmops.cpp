@@ -489,6 +489,19 @@ bool CVM::toString(const SValue& v, SValue& out) {
       return true;
     }
   }
+  if (v.type == OT_INTEGER) {  // the common case of concatenation, without printf
+    char buf[16];
+    char* e = buf + sizeof buf;
+    char* p = e;
+    uint32_t u = v.i < 0 ? 0u - (uint32_t)v.i : (uint32_t)v.i;
+    do {
+      *--p = (char)('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v.i < 0) *--p = '-';
+    out = ss->str(p, (size_t)(e - p));
+    return true;
+  }
   out = ss->str(printValue(v));
   return true;
 }
@@ -499,11 +512,16 @@ bool CVM::concat(const SValue& a, const SValue& b, SValue& out) {
   size_t n = (size_t)sa.str->len + sb.str->len;
   if (n > kMaxStringLen) return raise("string too long");
   if (!chargeBudget(n)) return false;
-  std::string s;
-  s.reserve(n);
-  s.append(sa.str->data(), sa.str->len);
-  s.append(sb.str->data(), sb.str->len);
-  out = ss->str(s);
+  char small[256];
+  std::string big;
+  char* d = small;
+  if (n > sizeof small) {
+    big.resize(n);
+    d = &big[0];
+  }
+  if (sa.str->len) std::memcpy(d, sa.str->data(), sa.str->len);
+  if (sb.str->len) std::memcpy(d + sa.str->len, sb.str->data(), sb.str->len);
+  out = ss->str(d, n);
   return true;
 }
 
