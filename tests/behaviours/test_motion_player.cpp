@@ -1,6 +1,7 @@
 // The real programs on documents with behaviours: qsplayer, stepping its virtual clock by a fixed
 // amount per frame, shows a flying box where its fly straight behaviour puts it at the time of
-// the last frame; qsdoc resaves behaviour records byte for byte and dumps their attributes.
+// the last frame; in a real X window (Xvfb) the cursor-up key walks the first-person camera
+// forwards; qsdoc resaves behaviour records byte for byte and dumps their attributes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -161,4 +162,95 @@ TEST_F(MotionPrograms, QsdocResavesBehavioursByteForByteAndDumpsTheirAttributes)
     ASSERT_EQ(json.Status, 0) << json.Err;
     for (const char* text : {"\"type\":101", "\"TimeForWay\"", "\"type\":105", "\"Radius\""})
         EXPECT_NE(json.Out.find(text), std::string::npos) << text;
+}
+
+namespace {
+
+// A black scene titled "Walk test": an unlit white box at the origin, the active camera at
+// (0,0,-40) looking at it with a first-person controller (0.01 units per ms, looking only while
+// the button is held, so the pointer cannot turn it).
+Bytes walkDocument() {
+    SMotionEngine engine;
+    RefPtr<scene::COrvelDocument> doc = engine.newDocument();
+    doc->getSettings().Title = "Walk test";
+    doc->setStartSceneIndex(0);
+    scene::COrvelScene* s = doc->addScene(scene::EOSK_3D, "Walk");
+    scene::ISceneManager* m = s->getSceneManager();
+    m->setBackgroundColor(video::SColor(0xFF000000));
+    scene::ISceneNode* root = m->getRootSceneNode();
+    auto* box = qs_samples::addMeshNode(m, root, 1, "Box",
+                                        qs_samples::makeBoxBuffer<video::S3DVertex>(4, {}, video::SColor(0xFFFFFFFF)), {});
+    box->getMaterial(0).Lighting = false;
+    auto* camera = new scene::COrvelCameraSceneNode(root, m, 2, {0, 0, -40}, {0, 0, 0});
+    camera->setActive(true);
+    auto* fps = new scene::COrvelAnimatorCameraFPS(m, nullptr, 100.0f, 0.01f);
+    fps->setLookOnlyWhenMouseDown(true);
+    qs_samples::attach(camera, fps);
+    camera->releaseReference();
+    return qs_samples::save(*doc);
+}
+
+u32 brightPixels(const fs::path& png) {
+    RefPtr<io::IReadFile> file = adoptRef(io::createReadFile(png.string().c_str()));
+    if (!file)
+        return 0;
+    RefPtr<video::IImageLoader> loader = adoptRef(video::createImageLoaderPNG());
+    RefPtr<video::IImage> image = adoptRef(loader->loadImage(file.get()));
+    u32 count = 0;
+    for (s32 y = 0; image && y < image->getDimension().Height; ++y)
+        for (s32 x = 0; x < image->getDimension().Width; ++x)
+            count += image->getPixel(x, y).getGreen() > 128;
+    return count;
+}
+
+} // namespace
+
+TEST_F(MotionPrograms, CursorUpWalksTheFirstPersonCameraInARealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool missing";
+    writeBytes(Dir / "walk.qsd", walkDocument());
+    // drive.sh PLAYER DOCUMENT SHOT HOLD_SECONDS: plays in a window, holds cursor up for the given
+    // time (0: no key), then closes with Escape; the last frame is written on exit.
+    std::ofstream(Dir / "drive.sh") << R"(#!/bin/sh
+set -u
+unset SDL_VIDEODRIVER
+"$1" "$2" -driver:opengl -size:160x120 "-screenshot:$3" &
+pid=$!
+window=""
+for i in $(seq 1 150); do
+    window=$(xdotool search --name "Walk test" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+[ -n "$window" ] || { echo "no window"; kill "$pid" 2>/dev/null; exit 1; }
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+sleep 0.5
+if [ "$4" != 0 ]; then
+    xdotool keydown Up
+    sleep "$4"
+    xdotool keyup Up
+fi
+sleep 0.3
+xdotool key Escape
+for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null
+wait "$pid"
+)";
+    fs::permissions(Dir / "drive.sh", fs::perms::owner_all);
+    u32 pixels[2] = {0, 0};
+    const char* holds[2] = {"0", "1.5"};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path shot = Dir / ("walk" + std::to_string(i) + ".png");
+        const SRun r = run(Dir, "xvfb-run -a -s '-screen 0 640x480x24' '" + (Dir / "drive.sh").string() + "' '" +
+                                    QSPLAYER_PATH + "' '" + (Dir / "walk.qsd").string() + "' '" + shot.string() +
+                                    "' " + holds[i]);
+        if (r.Out.find("no window") != std::string::npos)
+            GTEST_SKIP() << "the player's window did not appear under Xvfb: " << r.Err;
+        pixels[i] = brightPixels(shot);
+        ASSERT_GT(pixels[i], 0u) << r.Out << r.Err;
+    }
+    // Standing still the box stays small; walking 15 or more units towards it makes it at least
+    // (40/25)^2 = 2.56 times larger on the screen.
+    EXPECT_GT(pixels[1], pixels[0] * 2) << pixels[0] << " " << pixels[1];
 }
