@@ -1,0 +1,104 @@
+// Golden pictures of characters: a document of skinned worms written with our own writer is
+// played by the real qsplayer under SDL's offscreen driver with -timestep, and the last frame
+// (-screenshot) is compared with tests/characters/expected/NAME.png. Three worms are held at
+// frames 5 (swayed one way), 10 (the other way) and 30 (sunk at the end of "die"); a fourth
+// loops "walk" and is caught at the frame the virtual clock gives. QS_UPDATE_GOLDEN=1 writes the
+// expected pictures instead of comparing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "GoldenImages.h"
+#include "OrvelCharacterDocument.h"
+#include "krxRegisterBehaviourTypes.h"
+
+using namespace krx;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr u32 TOLERANCE = 8;
+constexpr double DIFFERING_SHARE = 0.002;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+qs_samples::Bytes wormDocument() {
+    qs_samples::SEngine engine;
+    scene::registerOrvelBehaviourTypes(engine.Types);
+    auto doc = engine.newDocument();
+    doc->setStartSceneIndex(0);
+    scene::COrvelScene* s = doc->addScene(scene::EOSK_3D, "Worms");
+    scene::ISceneManager* m = s->getSceneManager();
+    scene::ISceneNode* root = m->getRootSceneNode();
+    m->setBackgroundColor(core::SColor(0xFF202830));
+    auto* camera = new scene::COrvelCameraSceneNode(root, m, 1, core::vector3df(0, 12, -12), core::vector3df(0, 0, 6));
+    camera->setActive(true);
+    camera->releaseReference();
+    const struct {
+        f32 x;
+        s32 frame;
+        core::SColor colour;
+    } held[] = {{-9, 5, core::SColor(0xFF40E040)}, {-3, 10, core::SColor(0xFFE0E040)}, {3, 30, core::SColor(0xFFE04040)}};
+    s32 id = 2;
+    for (const auto& h : held) {
+        RefPtr<scene::CSkinnedMesh> mesh = qs_samples::makeWorm(h.colour);
+        auto* node = new scene::COrvelAnimatedMeshSceneNode(mesh.get(), root, m, id++, core::vector3df(h.x, 0, 0));
+        node->setFrameRange(h.frame, h.frame);
+        node->releaseReference();
+    }
+    RefPtr<scene::CSkinnedMesh> mesh = qs_samples::makeWorm(core::SColor(0xFF4080FF));
+    auto* walker = new scene::COrvelAnimatedMeshSceneNode(mesh.get(), root, m, id, core::vector3df(9, 0, 0));
+    walker->setAnimation("walk");
+    walker->releaseReference();
+    return qs_samples::save(*doc);
+}
+
+} // namespace
+
+TEST(CharacterGolden, WormsAtKnownFrames) {
+    const fs::path work = fs::path(QS_BINARY_DIR) / "tests" / "characters" / "work";
+    fs::create_directories(work);
+    const fs::path documentPath = work / "worms.qsd";
+    const fs::path picturePath = work / "worms.png";
+    const fs::path logPath = work / "worms.log";
+    {
+        const qs_samples::Bytes bytes = wormDocument();
+        std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::remove(picturePath);
+    const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" QSPLAYER_PATH "' '" +
+                                documentPath.string() + "' -driver:opengl -size:160x120 -frames:20 -timestep:35 " +
+                                "'-screenshot:" + picturePath.string() + "' >'" + logPath.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = readText(logPath);
+    if (log.find("no usable display") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context under the offscreen video driver";
+    ASSERT_EQ(status, 0) << log;
+    std::string error;
+    RefPtr<video::IImage> actual = golden::loadPng(picturePath.string(), error);
+    ASSERT_TRUE(actual) << error << "\n" << log;
+
+    const fs::path expectedPath = fs::path(QS_SOURCE_DIR) / "tests" / "characters" / "expected" / "worms.png";
+    const char* update = std::getenv("QS_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(golden::savePng(actual.get(), expectedPath.string(), error)) << error;
+        return;
+    }
+    RefPtr<video::IImage> expected = golden::loadPng(expectedPath.string(), error);
+    ASSERT_TRUE(expected) << error;
+    const golden::SComparison comparison = golden::comparePictures(actual.get(), expected.get(), TOLERANCE);
+    if (static_cast<double>(comparison.Differing) > DIFFERING_SHARE * static_cast<double>(comparison.Total)) {
+        const fs::path failures = fs::path(QS_BINARY_DIR) / "golden-failures";
+        golden::savePng(actual.get(), (failures / "worms.actual.png").string(), error);
+        golden::savePng(golden::makeDifferencePicture(actual.get(), expected.get(), TOLERANCE).get(),
+                        (failures / "worms.diff.png").string(), error);
+        FAIL() << comparison.Differing << " of " << comparison.Total << " pixels differ; see " << failures.string();
+    }
+}
