@@ -3,14 +3,18 @@
 // directory, placing nodes past their collision response and driving animated meshes. Misuse is
 // logged and answered with false, 0 or null; no function raises a script error.
 #include <cmath>
+#include <cstring>
 
 #include "CSquirrelScriptEngine.h"
+#include "CAttributeImpl.h"
+#include "IAnimatedMeshSceneNode.h"
 #include "IAttributes.h"
 #include "ISoundEngine.h"
 #include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
+#include "ISkinnedMesh.h"
 #include "IVideoDriver.h"
 #include "KrellixDevice.h"
 #include "SMaterial.h"
@@ -344,20 +348,50 @@ SQInteger qsbSetSceneNodePositionWithoutCollision(HSQUIRRELVM vm) {
     return 0;
 }
 
-// Animated mesh nodes: the frame loop of a named animation, the loop mode and the speed.
+// The node as an animated mesh node ("amsh" or "fanm"), or null for other kinds.
+scene::IAnimatedMeshSceneNode* animatedNode(scene::ISceneNode* node) {
+    const u32 type = node->getType();
+    if (type != scene::ESNT_ANIMATED_MESH && type != scene::ESNT_ORVEL_ANIMATED_MESH)
+        return nullptr;
+    return dynamic_cast<scene::IAnimatedMeshSceneNode*>(node);
+}
+
+// A named animation of the skinned mesh plays its frames (at its speed when it has one); "All"
+// plays every frame, "None" holds frame 0; anything else changes nothing.
 void setNodeAnimation(scene::ISceneNode* node, const c8* name) {
-    (void)node;
-    (void)name;
+    scene::IAnimatedMeshSceneNode* animated = animatedNode(node);
+    scene::IAnimatedMesh* mesh = animated ? animated->getMesh() : nullptr;
+    auto* skinned = mesh && mesh->getMeshType() == scene::EAMT_SKINNED ? dynamic_cast<scene::ISkinnedMesh*>(mesh)
+                                                                         : nullptr;
+    if (!skinned)
+        return;
+    const s32 index = skinned->findNamedAnimationRange(name);
+    if (index >= 0) {
+        const scene::ISkinnedMesh::SNamedAnimationRange* range =
+            skinned->getNamedAnimationRange(static_cast<u32>(index));
+        if (!range)
+            return;
+        animated->setFrameRange(io::attr::truncateToInt(range->Begin), io::attr::truncateToInt(range->End));
+        if (range->Speed != 0.0f)
+            animated->setAnimationSpeed(range->Speed);
+    } else if (std::strcmp(name, "All") == 0) {
+        if (skinned->getAnimationSpeed() != 0.0f)
+            animated->setAnimationSpeed(skinned->getAnimationSpeed());
+        const s32 last = static_cast<s32>(skinned->getFrameCount()) - 1;
+        animated->setFrameRange(0, last > 0 ? last : 0);
+    } else if (std::strcmp(name, "None") == 0) {
+        animated->setFrameRange(0, 0);
+    }
 }
 
 void setNodeAnimationLoop(scene::ISceneNode* node, bool loop) {
-    (void)node;
-    (void)loop;
+    if (scene::IAnimatedMeshSceneNode* animated = animatedNode(node))
+        animated->setLoopMode(loop);
 }
 
 void setNodeAnimationSpeed(scene::ISceneNode* node, f32 speed) {
-    (void)node;
-    (void)speed;
+    if (scene::IAnimatedMeshSceneNode* animated = animatedNode(node))
+        animated->setAnimationSpeed(speed);
 }
 
 // The three animation functions share their checks: a node argument and one value.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "CLogRecorder.h"
+#include "COrvelAnimatedMeshSceneNode.h"
 #include "COrvelMeshSceneNode.h"
+#include "CSkinnedMesh.h"
 #include "CSquirrelScriptEngine.h"
 #include "IAttributes.h"
 #include "ILightSceneNode.h"
@@ -371,4 +373,44 @@ TEST_F(ScriptEngineTest, MaterialsAndTypes) {
               (std::vector<std::string>{"Could not get material property, invalid material index.", "false"}));
     EXPECT_EQ(run(shown("qsbGetSceneNodeMaterialProperty(m, 0, \"NoSuch\")")),
               (std::vector<std::string>{"Property does not exist: NoSuch", "false"}));
+}
+
+TEST_F(ScriptEngineTest, AnimatedMeshNodes) {
+    RefPtr<scene::CSkinnedMesh> mesh = RefPtr<scene::CSkinnedMesh>::adopt(new scene::CSkinnedMesh());
+    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    joint->Name = "root";
+    for (f32 frame : {0.0f, 20.0f})
+        mesh->createPositionKey(joint)->frame = frame;
+    scene::ISkinnedMesh::SNamedAnimationRange walk;
+    walk.Name = "walk";
+    walk.Begin = 5;
+    walk.End = 10;
+    walk.Speed = 0.5f;
+    mesh->addNamedAnimationRange(walk);
+    mesh->finalize();
+    auto* node = new scene::COrvelAnimatedMeshSceneNode(mesh.get(), Manager->getRootSceneNode(), Manager);
+    node->setName("walker");
+    node->releaseReference();
+    const s32 last = static_cast<s32>(mesh->getFrameCount()) - 1;
+    ASSERT_GT(last, 10);
+
+    run("w <- qsbGetSceneNodeFromName(\"walker\"); qsbSetSceneNodeAnimation(w, \"walk\");");
+    EXPECT_EQ(node->getStartFrame(), 5);
+    EXPECT_EQ(node->getEndFrame(), 10);
+    EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 0.5f);
+    run("qsbSetSceneNodeAnimation(w, \"None\");");
+    EXPECT_EQ(node->getEndFrame(), 0);
+    run("qsbSetSceneNodeAnimation(w, \"All\");");
+    EXPECT_EQ(node->getStartFrame(), 0);
+    EXPECT_EQ(node->getEndFrame(), last);
+    run("qsbSetSceneNodeAnimation(w, \"unknown\"); qsbSetSceneNodeAnimationSpeed(w, 2.5);"
+        "qsbSetSceneNodeAnimationLoop(w, false);");
+    EXPECT_EQ(node->getEndFrame(), last);
+    EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 2.5f);
+    EXPECT_FALSE(node->getLoopMode());
+    run("qsbSetSceneNodeAnimationLoop(w, true); qsbSetSceneNodeAnimationSpeed(w, 0.0/0.0);");
+    EXPECT_TRUE(node->getLoopMode());
+    EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 2.5f);
+    // Other node kinds are left alone.
+    EXPECT_TRUE(run("qsbSetSceneNodeAnimation(qsbGetRootSceneNode(), \"All\");").empty());
 }
