@@ -2,13 +2,13 @@
 // player tests and the document fuzz seeds. Scene "Triggers" (camera at (0,0,-100) looking at
 // the origin, lights off so every box shows its vertex colour):
 //   10 "Button" red box at (0,0,0): a click hides it; the mouse over it scales it by 1.5.
-//   11 "Door" blue box at (30,0,0): key D (down) hides it; key S switches to "Second"; key Q quits.
-//   1 "Camera": a timer that makes "Flag" visible every 1000 ms, and a timer that never fires,
-//     holding one action of every kind.
+//   11 "Door" blue box at (30,0,0): key D (down) hides it.
+//   1 "Camera": key S (up) switches to "Second", key Q (down) quits; a timer that makes "Flag"
+//     visible every 1000 ms, and a timer that never fires, holding one action of every kind.
 //   13 "Flag" yellow box at (0,25,0), hidden at the start.
 //   15 "Runner" white box flying (-60,-30,0) to (60,-30,0) in 1200 ms, once.
 //   14 "Goal" green box at (0,-30,0): "Runner" coming within 10 units hides "Goal".
-// Scene "Second": a green wall filling the view.
+// Scene "Second": a green wall filling the view; key Q quits here too.
 #pragma once
 
 #include "COrvelAnimatorFlyStraight.h"
@@ -137,6 +137,17 @@ inline scene::ISceneNode* addCamera(scene::ISceneManager* m, s32 id) {
     return camera;
 }
 
+// Key Q (down) on node quits the player.
+inline void addQuitKey(scene::ISceneManager* m, scene::ISceneNode* node) {
+    auto* quit = new scene::COrvelAnimatorOnKeyPress(m);
+    quit->Key = 'Q';
+    RefPtr<scene::CQSActionHandler> quitList = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
+    RefPtr<scene::IQSAction> quitAction = adoptRef(quitList->createAction(scene::EQSAT_QUIT_APPLICATION));
+    quitList->addAction(quitAction.get());
+    quit->setActions(quitList.get());
+    attachBehaviour(node, quit);
+}
+
 inline void buildTriggerDocument(scene::COrvelDocument& doc, video::IVideoDriver* driver) {
     doc.getSettings().Title = "Triggers";
     doc.setStartSceneIndex(0);
@@ -165,14 +176,8 @@ inline void buildTriggerDocument(scene::COrvelDocument& doc, video::IVideoDriver
     leave->Key = 'S';
     leave->KeyEvent = 1;
     leave->setActions(actionList({switchAction("Second")}).get());
-    attachBehaviour(door, leave);
-    auto* quit = new scene::COrvelAnimatorOnKeyPress(m);
-    quit->Key = 'Q';
-    RefPtr<scene::CQSActionHandler> quitList = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
-    RefPtr<scene::IQSAction> quitAction = adoptRef(quitList->createAction(scene::EQSAT_QUIT_APPLICATION));
-    quitList->addAction(quitAction.get());
-    quit->setActions(quitList.get());
-    attachBehaviour(door, quit);
+    attachBehaviour(camera, leave);
+    addQuitKey(m, camera);
 
     auto* timer = new scene::COrvelAnimatorTimer(m);
     timer->IntervalMS = 1000;
@@ -200,8 +205,8 @@ inline void buildTriggerDocument(scene::COrvelDocument& doc, video::IVideoDriver
 
     scene::COrvelScene* second = doc.addScene(scene::EOSK_3D, "Second");
     scene::ISceneManager* s = second->getSceneManager();
-    addCamera(s, 1);
-    unlitBox(s, 20, "Wall", 200, core::SColor(0xFF00FF00), core::vector3df(0, 0, 100));
+    addQuitKey(s, addCamera(s, 1));
+    unlitBox(s, 20, "Wall", 60, core::SColor(0xFF00FF00), core::vector3df(0, 0, 0));
 }
 
 } // namespace qs_samples

@@ -206,12 +206,12 @@ TEST(Actions, VisibilityPositionRotationScaleAndCameraTarget) {
     glide->Settings.TimeToMove = 500;
     s.Engine.Timer->Now = 1000;
     runOn(glide, button, s.M);
-    ASSERT_EQ(door->getAnimators().size(), 4u);
-    door->getAnimators()[3]->animateNode(door, 1250);
+    ASSERT_EQ(door->getAnimators().size(), 2u);
+    door->getAnimators()[1]->animateNode(door, 1250);
     EXPECT_EQ(door->getPosition(), core::vector3df(30, 10, 0));
-    door->getAnimators()[3]->animateNode(door, 1600);
+    door->getAnimators()[1]->animateNode(door, 1600);
     EXPECT_EQ(door->getPosition(), core::vector3df(30, 20, 0));
-    EXPECT_EQ(door->getAnimators().size(), 3u);
+    EXPECT_EQ(door->getAnimators().size(), 1u);
 
     auto* turn = new scene::CQSActionChangeSceneNodeRotation();
     turn->Target.UseCurrentNode = true;
