@@ -297,11 +297,12 @@ void CSound::render(s32* accumulator, u32 frames) {
         u64 next = index + 1;
         if (next >= FrameCount)
             next = (!Stream && Looped) ? 0 : index;
-        const s32 frac = static_cast<s32>((Cursor >> 16) & 0xffff);
+        // A 15-bit fraction keeps (b - a) * fraction inside 32 bits.
+        const s32 frac = static_cast<s32>((Cursor >> 17) & 0x7fff);
         const s16* a = Frames + index * Channels;
         const s16* b = Frames + next * Channels;
-        const s32 l = a[0] + (((b[0] - a[0]) * frac) >> 16);
-        const s32 r = mono ? l : a[1] + (((b[1] - a[1]) * frac) >> 16);
+        const s32 l = a[0] + (((b[0] - a[0]) * frac) >> 15);
+        const s32 r = mono ? l : a[1] + (((b[1] - a[1]) * frac) >> 15);
         accumulator[i * 2] += static_cast<s32>((static_cast<s64>(l) * gl) >> 16);
         accumulator[i * 2 + 1] += static_cast<s32>((static_cast<s64>(r) * gr) >> 16);
         Cursor += Step;

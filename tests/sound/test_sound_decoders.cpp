@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -297,4 +298,29 @@ TEST(Decoders, DamagedFilesAreRefusedOrPlayedSafely) {
             }
         }
     }
+}
+
+// The fuzz seed corpora and any crash inputs kept from fuzzing, through the engine.
+TEST(Decoders, FuzzCorporaReplay) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(QS_SOURCE_DIR) / "fuzz" / "sounds";
+    int replayed = 0;
+    for (const char* kind : {"corpus/wav", "corpus/ogg", "corpus/module", "crashes"}) {
+        std::error_code error;
+        for (fs::directory_iterator it(root / kind, error), end; !error && it != end; it.increment(error)) {
+            SCOPED_TRACE(it->path().string());
+            auto engine = makeEngine();
+            Bytes bytes = readFile(it->path().string());
+            engine->addSoundSourceFromMemory(bytes.data(), static_cast<s32>(bytes.size()),
+                                             it->path().filename().string().c_str(), true);
+            krx::RefPtr<ISound> s =
+                krx::adoptRef(engine->play2D(it->path().filename().string().c_str(), false, false, true));
+            if (std::string(kind).rfind("corpus", 0) == 0) {
+                EXPECT_TRUE(s); // seeds are valid files
+            }
+            mix(engine.get(), 22050);
+            ++replayed;
+        }
+    }
+    EXPECT_GT(replayed, 0);
 }

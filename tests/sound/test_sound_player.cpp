@@ -38,7 +38,7 @@ struct SRun {
 
 // Saves a document with a camera at the origin looking along +Z and the given sound nodes, plays
 // it with qsplayer for some frames and returns what the sound device received.
-SRun play(const std::string& tag, const std::vector<SNode>& nodes) {
+SRun play(const std::string& tag, const std::vector<SNode>& nodes, const char* device = nullptr) {
     qs_samples::SEngine engine;
     RefPtr<scene::COrvelDocument> doc = engine.newDocument();
     doc->getSettings().Title = "Sound test";
@@ -74,7 +74,8 @@ SRun play(const std::string& tag, const std::vector<SNode>& nodes) {
                                                          static_cast<std::streamsize>(bytes.size()));
     }
     const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
-                                "SONVALE_ALSA_DEVICE='file:FILE=" + raw.string() + ",FORMAT=raw' '" QSPLAYER_PATH "' '" +
+                                "SONVALE_ALSA_DEVICE='" + (device ? std::string(device) : "file:FILE=" + raw.string() + ",FORMAT=raw") +
+                                "' '" QSPLAYER_PATH "' '" +
                                 document.string() + "' -driver:null -size:64x48 -frames:50000 -timestep:1 >'" +
                                 log.string() + "' 2>&1";
     SRun run;
@@ -139,4 +140,13 @@ TEST(SoundPlayer, PlayOnceEndsAndAMissingFileIsSilent) {
     for (size_t at = once.Log.find("missing.wav"); at != std::string::npos; at = once.Log.find("missing.wav", at + 1))
         ++count;
     EXPECT_EQ(count, 1u) << once.Log;
+}
+
+// Without a usable sound device the player runs silently: no sound engine, one line, exit 0.
+TEST(SoundPlayer, NoSoundDeviceRunsSilently) {
+    const SRun run = play("nodevice", {{"a.wav", 440, 4410, core::vector3df(0, 0, 10), 2, 1.0f, false, false}},
+                          "no_such_sound_device");
+    EXPECT_EQ(run.Status, 0) << run.Log;
+    EXPECT_NE(run.Log.find("Could not start up ALSA device no_such_sound_device"), std::string::npos) << run.Log;
+    EXPECT_TRUE(run.Output.empty());
 }
