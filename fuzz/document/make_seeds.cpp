@@ -1,10 +1,13 @@
 // Writes the seed corpus of the document fuzz target into the folder named by its argument: the
-// sample and small documents, an empty document and a document of empty scenes.
+// sample and small documents, an empty document, a document of empty scenes and one whose nodes
+// carry behaviours.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "OrvelBehaviourDocument.h"
 #include "OrvelSampleDocument.h"
+#include "krxRegisterBehaviourTypes.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ int main(int argc, char** argv) {
     scenes->addScene(krx::scene::EOSK_3D, "a");
     scenes->addScene(krx::scene::EOSK_PANORAMA, "b");
     ok &= writeFile(dir + "/empty_scenes", qs_samples::save(*scenes));
+
+    // Behaviours: every motion behaviour and camera controller, with the path they follow.
+    krx::scene::registerOrvelBehaviourTypes(engine.Types);
+    auto behaviours = engine.newDocument();
+    qs_samples::buildBehaviourDocument(*behaviours, engine.Driver.get());
+    ok &= writeFile(dir + "/behaviour_document", qs_samples::save(*behaviours));
 
     if (!ok)
         std::fprintf(stderr, "make_document_seeds: could not write the seeds into %s\n", dir.c_str());
