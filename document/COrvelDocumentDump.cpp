@@ -8,12 +8,15 @@
 
 #include "CAttributes.h"
 #include "COrvelDocument.h"
+#include "COrvelMemoryWriteFile.h"
 #include "COrvelScene.h"
+#include "COrvelSerializer.h"
 #include "COrvelTypeTable.h"
 #include "IMesh.h"
 #include "IMeshBuffer.h"
 #include "IAnimatedMeshSceneNode.h"
 #include "IMeshSceneNode.h"
+#include "IOrvelSerializationSupport.h"
 #include "ISkinnedMesh.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -143,6 +146,38 @@ std::vector<ISceneNode*> documentChildren(ISceneNode* node) {
     return children;
 }
 
+// The payload bytes of the node kinds whose attribute sets leave stored fields out (billboard
+// box and flags, dummy matrix, overlay and hotspot fields kept for the editor), as hexadecimal
+// text (at most 512 bytes shown); empty for other kinds.
+std::string payloadHex(ISceneNode* node) {
+    const u32 type = node->getType();
+    if (type != ESNT_ORVEL_BILLBOARD && type != ESNT_ORVEL_DUMMY_TRANSFORMATION && type != ESNT_ORVEL_2D_OVERLAY &&
+        type != ESNT_ORVEL_HOTSPOT)
+        return std::string();
+    auto* payload = dynamic_cast<IOrvelSerializationSupport*>(node);
+    if (!payload)
+        return std::string();
+    RefPtr<io::COrvelMemoryWriteFile> file = RefPtr<io::COrvelMemoryWriteFile>::adopt(new io::COrvelMemoryWriteFile());
+    {
+        RefPtr<COrvelSerializer> writer = RefPtr<COrvelSerializer>::adopt(new COrvelSerializer(file.get()));
+        writer->setKeepNames(true);
+        payload->writeToDocument(writer.get());
+    }
+    const std::vector<u8>& bytes = file->getBytes();
+    std::string text = std::to_string(bytes.size()) + " bytes";
+    const size_t shown = bytes.size() < 512 ? bytes.size() : 512;
+    if (shown)
+        text += ":";
+    char hex[4];
+    for (size_t i = 0; i < shown; ++i) {
+        std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned>(bytes[i]));
+        text += hex;
+    }
+    if (shown < bytes.size())
+        text += " ...";
+    return text;
+}
+
 const c8* resultText(s32 result) {
     switch (result) {
     case EOLR_LOADED: return "loaded";
@@ -198,6 +233,12 @@ public:
         key("attributes");
         attributeList(attributesOf(node, driver));
         Out += ',';
+        const std::string payload = payloadHex(node);
+        if (!payload.empty()) {
+            key("payload");
+            string(payload);
+            Out += ',';
+        }
         key("materials");
         Out += '[';
         const std::vector<AttributeList> materials = materialsOf(node, driver);
@@ -297,6 +338,9 @@ public:
                         str(core::stringc(node->getName())) + "\"");
         line(depth + 1, "attributes:");
         attributeLines(depth + 2, attributesOf(node, driver));
+        const std::string payload = payloadHex(node);
+        if (!payload.empty())
+            line(depth + 1, "payload: " + payload);
         const std::vector<AttributeList> materials = materialsOf(node, driver);
         for (size_t i = 0; i < materials.size(); ++i) {
             line(depth + 1, "material " + std::to_string(i) + ":");
