@@ -176,3 +176,25 @@ TEST(Triggers, DocumentsWithTriggersResaveByteForByteAndDump) {
     const std::string json = scene::dumpDocumentJson(input);
     EXPECT_NE(json.find("[\"Type\",\"int\",\"10\"]"), std::string::npos);
 }
+
+TEST(Triggers, CorpusDocumentsPlayAndResaveWithoutHarm) {
+    const std::string corpus = std::string(QS_SOURCE_DIR) + "/fuzz/document/corpus";
+    for (const c8* name : {"trigger_document", "trigger_document_damaged", "trigger_document_cut"}) {
+        SCOPED_TRACE(name);
+        STriggerScene s;
+        RefPtr<io::IReadFile> file = adoptRef(io::createReadFile((corpus + "/" + name).c_str()));
+        ASSERT_TRUE(file);
+        RefPtr<scene::COrvelDocument> doc = s.Engine.newDocument();
+        doc->load(file.get());
+        for (s32 i = 0; i < doc->getSceneCount(); ++i) {
+            scene::ISceneManager* m = sceneManagerOf(*doc, i);
+            for (u32 t = 0; t < 3000; t += 500) {
+                TestTriggerTime = t;
+                s.Engine.Timer->Now = t;
+                s.click(320, 240);
+                m->drawScene();
+            }
+        }
+        qs_samples::save(*doc);
+    }
+}
