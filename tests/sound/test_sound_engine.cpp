@@ -251,3 +251,23 @@ TEST(SoundEngine, DriverChoiceAndMessages) {
     EXPECT_EQ(createSoundDevice(ESOD_ALSA, 0, "no_such_pcm_device"), nullptr);
     EXPECT_TRUE(log.has("Could not start up ALSA device no_such_pcm_device"));
 }
+
+TEST(SoundEngine, PluginsRegisterTheirLoaders) {
+    CLogLines log;
+    auto engine = makeEngine();
+    EXPECT_FALSE(engine->loadPlugins("/no/such/folder"));
+    ASSERT_TRUE(engine->loadPlugins(QS_PLUGIN_DIR));
+    EXPECT_TRUE(log.has("Loaded plugin: " QS_PLUGIN_DIR "/svptestplugin.so"));
+    EXPECT_TRUE(log.has("Could not find function 'SonvalePluginInit' in plugin: " QS_PLUGIN_DIR "/svpnoentry.so"));
+    EXPECT_FALSE(log.has("svp.so")); // shorter than 8 characters
+    // Loaded once per name.
+    const size_t lines = log.Lines.size();
+    engine->loadPlugins(QS_PLUGIN_DIR);
+    EXPECT_EQ(log.Lines.size(), lines);
+
+    std::vector<uint8_t> bytes(2000, 0);
+    addWav(engine.get(), "level.TONE", bytes);
+    krx::RefPtr<ISound> s = krx::adoptRef(engine->play2D("level.TONE", false, false, true));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(mix(engine.get(), 100)[100], 1000);
+}
