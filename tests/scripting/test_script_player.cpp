@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "CPlayer.h"
@@ -293,4 +295,27 @@ TEST_F(ScriptPlayer, SandboxLeavesOutSystemAndFileWriting) {
     EXPECT_EQ(global("opened"), "file writing is disabled (mode 'w')");
     EXPECT_EQ(global("reading"), "true");
     EXPECT_FALSE(fs::exists("/tmp/qs_sandbox_probe"));
+}
+
+TEST_F(ScriptPlayer, PlaySoundReachesTheOutput) {
+    const char* wav = "/usr/share/sounds/alsa/Front_Center.wav";
+    if (!fs::exists(wav))
+        GTEST_SKIP() << "alsa-utils' sounds are not installed";
+    const fs::path raw = fs::temp_directory_path() / ("qs_script_sound_" + std::to_string(::getpid()) + ".raw");
+    setenv("SONVALE_ALSA_DEVICE", ("file:FILE=" + raw.string() + ",FORMAT=raw").c_str(), 1);
+    start(std::string("qsbPlaySound(\"") + wav + "\"); qsbPlaySound(\"/no/such.wav\"); qsbPlaySound(\"\");");
+    for (int i = 0; i < 20; ++i) {
+        Player->drawFrame();
+        Player->getDevice()->sleep(20);
+    }
+    Player.reset();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> samples((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(raw);
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const int value = static_cast<int16_t>(static_cast<u8>(samples[i]) | (static_cast<u8>(samples[i + 1]) << 8));
+        loud += value > 1000 || value < -1000;
+    }
+    EXPECT_GT(loud, 100u) << samples.size() << " bytes written";
 }
