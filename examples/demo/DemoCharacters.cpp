@@ -208,7 +208,10 @@ void addDemoCharacters(SDemo& demo) {
     actor->setActions(0, shootList(1, 1, 60.f, 302, 0.06f).get());
     guard->addAnimator(actor.get());
 
-    // The player's gun: space or the left mouse button.
-    addShootKey(m, guard, KEY_SPACE);
-    addShootKey(m, guard, 1);
+    // The player's gun, carried by the camera (a shot never hits the node that fires it):
+    // space or the left mouse button.
+    if (ISceneNode* camera = m->findNodeByName("Camera")) {
+        addShootKey(m, camera, KEY_SPACE);
+        addShootKey(m, camera, 1);
+    }
 }
