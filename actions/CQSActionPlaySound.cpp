@@ -44,7 +44,7 @@ IQSAction* CQSActionPlaySound::duplicate() {
 
 void CQSActionPlaySound::run(ISceneNode* node, ISceneManager* manager) {
     sonvale::ISoundEngine* engine = getSoundEngine();
-    if (!engine || SoundFileName.empty())
+    if (!node || !manager || !engine || SoundFileName.empty())
         return;
     sonvale::ISound* sound = nullptr;
     if (PlayAs2D) {
@@ -54,7 +54,7 @@ void CQSActionPlaySound::run(ISceneNode* node, ISceneManager* manager) {
         ISceneNode* relative = nullptr;
         if (RelativeToCurrentNode)
             relative = node;
-        else if (RelativeNodeId != -1 && manager)
+        else if (RelativeNodeId != -1)
             relative = manager->findNodeById(RelativeNodeId);
         if (relative)
             position += relative->getWorldPosition();

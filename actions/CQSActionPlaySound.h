@@ -36,7 +36,6 @@ public:
 
     s32 getType() const override { return EQSAT_PLAY_SOUND; }
     IQSAction* duplicate() override;
-    // Plays without a node or manager too (a 3D position relative to a node needs them).
     void run(ISceneNode* node, ISceneManager* manager) override;
     void writeAttributes(io::IAttributes* out, ISceneManager* manager) override;
     void readAttributes(io::IAttributes* in, ISceneManager* manager) override;

@@ -21,8 +21,8 @@ IQSAction* CQSActionStopSound::duplicate() {
 }
 
 void CQSActionStopSound::run(ISceneNode* node, ISceneManager* manager) {
-    (void)node;
-    (void)manager;
+    if (!node || !manager)
+        return;
     sonvale::ISoundEngine* engine = SoundEngine.get();
     if (!engine)
         if (krxedit::KrxEditServices* services = krxedit::getServices())

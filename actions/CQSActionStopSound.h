@@ -22,7 +22,6 @@ public:
 
     s32 getType() const override { return EQSAT_STOP_SOUND; }
     IQSAction* duplicate() override;
-    // Needs neither node nor manager.
     void run(ISceneNode* node, ISceneManager* manager) override;
     void writeAttributes(io::IAttributes* out, ISceneManager* manager) override;
     void readAttributes(io::IAttributes* in, ISceneManager* manager) override;
