@@ -3,6 +3,7 @@
 // bounding-box picking over the scene graph and the screen <-> world conversions.
 #include "CSceneCollisionManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -203,8 +204,25 @@ core::vector3df CSceneCollisionManager::slideStep(SCollisionData& data, s32 dept
     core::triangle3df* triangles = scratchFor(data.Selector, capacity);
     s32 count = 0;
     data.Selector->getTrianglesInBox(triangles, capacity, count, box, &toEllipsoidSpace);
-    for (s32 i = 0; i < count; ++i)
-        testTriangle(data, triangles[i]);
+
+    // The unit sphere swept from pos to pos + vel stays inside this box (with a margin for
+    // rounding); a triangle outside it cannot be touched, so the full test is skipped.
+    core::aabbox3df sweep(pos);
+    sweep.addInternalPoint(pos + vel);
+    const core::vector3df reach(1.001f, 1.001f, 1.001f);
+    sweep.MinEdge -= reach;
+    sweep.MaxEdge += reach;
+    for (s32 i = 0; i < count; ++i) {
+        const core::triangle3df& t = triangles[i];
+        if (std::max({t.pointA.X, t.pointB.X, t.pointC.X}) < sweep.MinEdge.X ||
+            std::min({t.pointA.X, t.pointB.X, t.pointC.X}) > sweep.MaxEdge.X ||
+            std::max({t.pointA.Y, t.pointB.Y, t.pointC.Y}) < sweep.MinEdge.Y ||
+            std::min({t.pointA.Y, t.pointB.Y, t.pointC.Y}) > sweep.MaxEdge.Y ||
+            std::max({t.pointA.Z, t.pointB.Z, t.pointC.Z}) < sweep.MinEdge.Z ||
+            std::min({t.pointA.Z, t.pointB.Z, t.pointC.Z}) > sweep.MaxEdge.Z)
+            continue;
+        testTriangle(data, t);
+    }
 
     if (!data.FoundCollision)
         return pos + vel;
