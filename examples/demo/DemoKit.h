@@ -49,6 +49,7 @@ void addCamera(krx::scene::ISceneManager* m, const krx::core::vector3df& positio
 
 // The feature parts of the demo, called in this order after the two scenes are built.
 void addDemoMotion(SDemo& demo);
+void addDemoCollision(SDemo& demo);
 void addDemoTriggers(SDemo& demo);
 void addDemoScript(SDemo& demo);
 void addDemoSound(SDemo& demo);

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     demo.Garden = garden;
     demo.FloorTexture = floor;
     addDemoMotion(demo);
+    addDemoCollision(demo);
     addDemoTriggers(demo);
     addDemoScript(demo);
     addDemoSound(demo);
