@@ -274,7 +274,7 @@ void COrvelAnimatedMeshSceneNode::ensureBoneNodes() {
     JointMode = EJUOR_READ;
 }
 
-IBoneSceneNode* COrvelAnimatedMeshSceneNode::getJointNode(const c8* jointName) {
+IBoneSceneNode* COrvelAnimatedMeshSceneNode::getBoneNode(const c8* jointName) {
     ISkinnedMesh* skinned = getSkinnedMesh();
     if (!skinned) {
         os::log("No mesh, or mesh not of skinned mesh type", ELL_WARNING);
@@ -293,7 +293,7 @@ IBoneSceneNode* COrvelAnimatedMeshSceneNode::getJointNode(const c8* jointName) {
     return BoneNodes[static_cast<u32>(number)];
 }
 
-IBoneSceneNode* COrvelAnimatedMeshSceneNode::getJointNode(u32 jointIndex) {
+IBoneSceneNode* COrvelAnimatedMeshSceneNode::getBoneNode(u32 jointIndex) {
     if (!getSkinnedMesh()) {
         os::log("No mesh, or mesh not of skinned mesh type", ELL_WARNING);
         return nullptr;

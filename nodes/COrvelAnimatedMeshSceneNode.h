@@ -55,8 +55,8 @@ public:
     f32 computeFrame(u32 now);
 
     // ---- joints ----------------------------------------------------------------------------------
-    IBoneSceneNode* getJointNode(const c8* jointName) override;
-    IBoneSceneNode* getJointNode(u32 jointIndex) override;
+    IBoneSceneNode* getBoneNode(const c8* jointName) override;
+    IBoneSceneNode* getBoneNode(u32 jointIndex) override;
     u32 getJointCount() const override;
     void setJointMode(E_JOINT_UPDATE_ON_RENDER mode) override;
     E_JOINT_UPDATE_ON_RENDER getJointMode() const override { return static_cast<E_JOINT_UPDATE_ON_RENDER>(JointMode); }

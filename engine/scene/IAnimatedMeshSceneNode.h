@@ -56,8 +56,8 @@ public:
     // Plays the mesh's named animation range name; false when the mesh has none of that name.
     virtual bool setAnimation(const c8* name) = 0;
     // The bone node of a joint, or null (logged).
-    virtual IBoneSceneNode* getJointNode(const c8* jointName) = 0;
-    virtual IBoneSceneNode* getJointNode(u32 jointIndex) = 0;
+    virtual IBoneSceneNode* getBoneNode(const c8* jointName) = 0;
+    virtual IBoneSceneNode* getBoneNode(u32 jointIndex) = 0;
     virtual u32 getJointCount() const = 0;
     virtual void setJointMode(E_JOINT_UPDATE_ON_RENDER mode) = 0;
     virtual E_JOINT_UPDATE_ON_RENDER getJointMode() const = 0;

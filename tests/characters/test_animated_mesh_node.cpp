@@ -109,11 +109,11 @@ TEST_F(NodeFixture, NamedAnimationsThroughAttributes) {
 }
 
 TEST_F(NodeFixture, BoneNodesReadTheAnimationOrControlIt) {
-    scene::IBoneSceneNode* a = node->getJointNode("A");
+    scene::IBoneSceneNode* a = node->getBoneNode("A");
     ASSERT_TRUE(a);
     EXPECT_EQ(node->getJointMode(), scene::EJUOR_READ);
-    EXPECT_EQ(node->getJointNode("nobody"), nullptr);
-    EXPECT_EQ(node->getJointNode(9u), nullptr);
+    EXPECT_EQ(node->getBoneNode("nobody"), nullptr);
+    EXPECT_EQ(node->getBoneNode(9u), nullptr);
     scene.animateAt(500); // frame 5
     node->render();
     EXPECT_NEAR(a->getPosition().X, 5.f, 1e-4f);
@@ -129,7 +129,7 @@ TEST_F(NodeFixture, BoneNodesReadTheAnimationOrControlIt) {
 
     // A removed bone node is forgotten.
     node->removeChild(a);
-    EXPECT_EQ(node->getJointNode("A"), nullptr);
+    EXPECT_EQ(node->getBoneNode("A"), nullptr);
 }
 
 TEST_F(NodeFixture, PayloadRoundTripsWithItsMesh) {
