@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "COrvelAnimatorCollisionResponse.h"
 #include "CPlayer.h"
 #include "CSquirrelScriptEngine.h"
 #include "ICameraSceneNode.h"
@@ -318,4 +319,23 @@ TEST_F(ScriptPlayer, PlaySoundReachesTheOutput) {
         loud += value > 1000 || value < -1000;
     }
     EXPECT_GT(loud, 100u) << samples.size() << " bytes written";
+}
+
+TEST_F(ScriptPlayer, PositionWithoutCollisionPlacesACollidingCamera) {
+    start("");
+    scene::ISceneManager* manager = Player->getCurrentSceneManager();
+    scene::ICameraSceneNode* camera = manager->getActiveCamera();
+    ASSERT_TRUE(camera);
+    camera->setPosition(core::vector3df(2, 5, 2));
+    auto* response = new scene::COrvelAnimatorCollisionResponse(manager, Player->getWorldSelector(), nullptr,
+                                                                core::vector3df(0.5f, 0.5f, 0.5f),
+                                                                core::vector3df(0, 0, 0), core::vector3df(0, 0, 0));
+    camera->addAnimator(response);
+    response->releaseReference();
+    Player->drawFrame();
+    Player->drawFrame();
+    // Through the floor: a sweep from the old place would stop on it.
+    eval("qsbSetSceneNodePositionWithoutCollision(qsbGetActiveCamera(), 2, -20, 2)");
+    Player->drawFrame();
+    EXPECT_EQ(camera->getPosition(), core::vector3df(2, -20, 2));
 }
