@@ -97,7 +97,7 @@ void CQSActionPlaySound::writeAttributes(io::IAttributes* out, ISceneManager* ma
     } else {
         out->addString("SoundFileName", SoundFileName.charData());
     }
-    out->addInt("Volume", static_cast<s32>(Volume * 100.0f));
+    out->addInt("Volume", truncateToS32(static_cast<f64>(Volume) * 100.0));
     out->addBool("Looped", Looped);
     out->addBool("PlayAs2D", PlayAs2D);
     if (!PlayAs2D) {

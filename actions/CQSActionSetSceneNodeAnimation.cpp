@@ -10,6 +10,7 @@
 #include "IAnimatedMeshSceneNode.h"
 #include "ISceneNode.h"
 #include "ISkinnedMesh.h"
+#include "krxActionSupport.h"
 
 namespace krx {
 namespace scene {
@@ -59,7 +60,7 @@ void CQSActionSetSceneNodeAnimation::run(ISceneNode* node, ISceneManager* manage
         const ISkinnedMesh::SNamedAnimationRange* range = mesh->getNamedAnimationRange(static_cast<u32>(index));
         if (!range)
             return;
-        animated->setFrameRange(static_cast<s32>(range->Begin), static_cast<s32>(range->End));
+        animated->setFrameRange(truncateToS32(range->Begin), truncateToS32(range->End));
         if (range->Speed != 0.0f)
             animated->setAnimationSpeed(range->Speed / 1000.0f);
     } else if (AnimationName == "All") {

@@ -1,6 +1,7 @@
 // Node selections, one-time warnings and the control interface lookup of the actions.
 #include "krxActionSupport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -63,6 +64,16 @@ void SQSNodeSelection::readAttribute(io::IAttributes* in, const c8* name, IScene
     }
     NodeId = -1;
     UseCurrentNode = text == QS_CURRENT_NODE_LITERAL;
+}
+
+s32 truncateToS32(f64 value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<s32>(value);
 }
 
 void logActionOnce(bool& alreadyLogged, const c8* text) {

@@ -42,6 +42,9 @@ struct SQSNodeSelection {
     void readAttribute(io::IAttributes* in, const c8* name, ISceneManager* manager);
 };
 
+// value without its fraction, held to the s32 range; NaN gives 0.
+s32 truncateToS32(f64 value);
+
 // Logs text as a warning the first time a given flag is passed; later calls do nothing.
 void logActionOnce(bool& alreadyLogged, const c8* text);
 

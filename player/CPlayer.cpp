@@ -7,6 +7,7 @@
 
 #include "CKrxEditServices.h"
 #include "COrvelDocument.h"
+#include "COrvelHotspotSceneNode.h"
 #include "COrvelScene.h"
 #include "COrvelTypeTable.h"
 #include "CSquirrelScriptEngine.h"
@@ -100,6 +101,8 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
     Services->setDocument(Document.get());
     scene::setActionScriptRunner(
         [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
+    scene::COrvelHotspotSceneNode::setScriptTextRunner(
+        [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
 
     if (Debug)
         createDebugConsole();
@@ -138,6 +141,7 @@ void CPlayer::setCloseOnEscape(bool close) {
 
 CPlayer::~CPlayer() {
     scene::setActionScriptRunner(nullptr);
+    scene::COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     for (SInitializedSceneData& entry : InitializedScenes) {
         if (entry.WorldSelector)
             entry.WorldSelector->releaseReference();

@@ -10,6 +10,7 @@
 #include "CAttributes.h"
 #include "COrvelCameraSceneNode.h"
 #include "COrvelDocument.h"
+#include "COrvelAnimatorGameAI.h"
 #include "COrvelAnimatorOnClick.h"
 #include "COrvelMeshSceneNode.h"
 #include "COrvelScene.h"
@@ -74,7 +75,7 @@ bool controllerHidesCursor(const scene::ISceneNode* camera, bool allowEngineCont
 
 // Hands the scene's world to the behaviours of node and its subtree that test against it: the
 // click and mouse-move triggers for occlusion, the collision responses to collide with.
-void giveWorldToBehaviours(scene::ISceneNode* node, scene::ITriangleSelector* world) {
+void giveWorldToBehaviours(scene::ISceneNode* node, scene::ITriangleSelector* world, u32 now) {
     for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
         const s32 type = animator->getType();
         if (type == scene::EOBT_ON_CLICK || type == scene::EOBT_ON_MOUSE_MOVE)
@@ -83,9 +84,12 @@ void giveWorldToBehaviours(scene::ISceneNode* node, scene::ITriangleSelector* wo
         if (type == scene::EOBT_COLLISION_RESPONSE)
             if (auto* response = dynamic_cast<scene::ISceneNodeAnimatorCollisionResponse*>(animator))
                 response->setWorld(world);
+        if (type == scene::EOBT_GAME_AI)
+            if (auto* actor = dynamic_cast<scene::COrvelAnimatorGameAI*>(animator))
+                actor->setWorld(world, now);
     }
     for (scene::ISceneNode* child : node->getChildren())
-        giveWorldToBehaviours(child, world);
+        giveWorldToBehaviours(child, world, now);
 }
 
 } // namespace
@@ -255,7 +259,8 @@ void CPlayer::switchToScene(scene::COrvelScene* scene) {
 
     WorldSelector = buildWorldSelector(scene);
 
-    giveWorldToBehaviours(CurrentSceneManager->getRootSceneNode(), WorldSelector);
+    giveWorldToBehaviours(CurrentSceneManager->getRootSceneNode(), WorldSelector,
+                          Device && Device->getTimer() ? Device->getTimer()->getTime() : 0);
 
     scene::COrvelCameraSceneNode* startCamera = nullptr;
     core::array<scene::ISceneNode*> cameras;
