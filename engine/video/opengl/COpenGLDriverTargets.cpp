@@ -144,7 +144,7 @@ IImage* COpenGLDriver::captureScreen() {
     // without a back buffer has only the front one.
     GLboolean doubleBuffered = GL_TRUE;
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    while (glGetError() != GL_NO_ERROR) {
+    for (u32 i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glReadBuffer(doubleBuffered && InsideFrame ? GL_BACK : GL_FRONT);
     if (invert)
