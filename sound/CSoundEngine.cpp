@@ -181,7 +181,6 @@ IAudioStream* CSoundEngine::createAudioStream(krx::io::IReadFile* file) {
     if (!file)
         return nullptr;
     const std::string name = lowerCase(file->getFileName());
-    const u32 linesBefore = getThreadLogLineCount();
     std::vector<bool> tried(StreamLoaders.size(), false);
     bool firstAttempt = true;
     auto attempt = [&](size_t i) -> IAudioStream* {
@@ -204,14 +203,13 @@ IAudioStream* CSoundEngine::createAudioStream(krx::io::IReadFile* file) {
                 if (IAudioStream* stream = attempt(i))
                     return stream;
     }
-    // One line per file: a loader that named the cause already said enough.
-    if (getThreadLogLineCount() == linesBefore) {
-        if (name.find(".mp3") != std::string::npos)
-            logMessage("Could not open audio stream for sound file (maybe the Sonvale mp3 plugin is missing?)",
-                       file->getFileName());
-        else
-            logMessage("Could not open audio stream for sound file", file->getFileName());
-    }
+    // The loader whose format the name promised has named the cause; this line says that no
+    // loader could take the file at all.
+    if (name.find(".mp3") != std::string::npos)
+        logMessage("Could not open audio stream for sound file (maybe the Sonvale mp3 plugin is missing?)",
+                   file->getFileName());
+    else
+        logMessage("Could not open audio stream for sound file", file->getFileName());
     return nullptr;
 }
 

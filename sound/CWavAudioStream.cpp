@@ -83,14 +83,15 @@ CWavAudioStream* CWavAudioStream::create(krx::io::IReadFile* file) {
             return nullptr;
         }
         const u32 size = readU32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) != 0) {
+        // A "fmt " chunk too short for the format is passed over like any other chunk.
+        if (std::memcmp(chunk, "fmt ", 4) != 0 || size < 16) {
             if (!skip(file, size)) {
                 logMessage(UNSUPPORTED, name);
                 return nullptr;
             }
             continue;
         }
-        if (size < 16 || !readExactly(file, fmt, 16) || !skip(file, size - 16)) {
+        if (!readExactly(file, fmt, 16) || !skip(file, size - 16)) {
             logMessage(UNSUPPORTED, name);
             return nullptr;
         }

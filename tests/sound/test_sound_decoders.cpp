@@ -117,6 +117,17 @@ TEST(WavDecoder, LayoutsThatPlay) {
         EXPECT_EQ(s->getFormat().SampleFormat, c.Format);
         EXPECT_EQ(static_cast<s32>(decodeAll(s.get()).size()), c.Frames * c.Spec.Channels);
     }
+    // A "fmt " chunk too short to hold the format is passed over; the full one after it counts.
+    {
+        Bytes wav = makeWav(SWavSpec(), Bytes(200, 1));
+        const uint8_t shortFmt[] = {'f', 'm', 't', ' ', 2, 0, 0, 0, 1, 0};
+        wav.insert(wav.begin() + 12, std::begin(shortFmt), std::end(shortFmt));
+        krx::RefPtr<krx::io::IReadFile> file =
+            krx::adoptRef(krx::io::openMemoryFile(wav.data(), static_cast<long>(wav.size()), "t.wav", false));
+        krx::RefPtr<IAudioStream> s = krx::adoptRef<IAudioStream>(CWavAudioStream::create(file.get()));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->getFormat().FrameCount, 100);
+    }
     // 24-bit samples keep their two upper bytes; seeking goes by file frames of 6 bytes.
     const Bytes wav = makeWav(stereo24, pattern24);
     krx::RefPtr<krx::io::IReadFile> file =
@@ -175,9 +186,14 @@ TEST(WavDecoder, RefusalsNameTheCauseOnce) {
         }
         EXPECT_EQ(engine->play2D("bad.wav", false, false, true), nullptr);
         EXPECT_EQ(engine->play2D("bad.wav", false, false, true), nullptr); // tried once only
-        ASSERT_EQ(log.Lines.size(), 3u) << log.Lines.back(); // banner, driver, the cause
+        // Banner, driver, the cause; then, when no loader took the file, the loader choice's line.
+        const bool noStream = std::string(c.Message) != "Sound file holds no samples";
+        ASSERT_EQ(log.Lines.size(), noStream ? 4u : 3u) << log.Lines.back();
         EXPECT_NE(log.Lines[2].find(c.Message), std::string::npos) << log.Lines[2];
         EXPECT_NE(log.Lines[2].find("bad.wav"), std::string::npos);
+        if (noStream) {
+            EXPECT_EQ(log.Lines[3], "Could not open audio stream for sound file: bad.wav");
+        }
     }
 }
 
@@ -265,7 +281,7 @@ TEST(Decoders, TrackerModulesAreNotSilent) {
 }
 
 // Truncated and corrupted files of every format: no crash, nothing or something played, and
-// never more than one line per refused file.
+// for a refused file at most the cause and the line saying no loader took it.
 TEST(Decoders, DamagedFilesAreRefusedOrPlayedSafely) {
     std::vector<std::pair<std::string, Bytes>> originals = {{"tone.wav", sineWav(440, 0.5, 2000)}};
     const char* real[] = {"/usr/share/sounds/freedesktop/stereo/bell.oga",
@@ -294,7 +310,12 @@ TEST(Decoders, DamagedFilesAreRefusedOrPlayedSafely) {
             krx::RefPtr<ISound> s = krx::adoptRef(engine->play2D(name.c_str(), false, false, true));
             mix(engine.get(), 44100);
             if (!s) {
-                EXPECT_EQ(log.Lines.size(), 3u) << log.Lines.back(); // banner, driver, one line for the file
+                // Banner, driver, then one or two lines for the file.
+                EXPECT_GE(log.Lines.size(), 3u);
+                EXPECT_LE(log.Lines.size(), 4u) << log.Lines.back();
+                if (log.Lines.size() == 4u) {
+                    EXPECT_EQ(log.Lines[3].rfind("Could not open audio stream for sound file", 0), 0u) << log.Lines[3];
+                }
             }
         }
     }
