@@ -88,15 +88,8 @@ void CSoundEngineAlsa::driverUpdate() {
         return;
     }
     updateSounds();
-    // While nothing plays nothing is written (the device may run dry; it is restarted with the
-    // next sound), so that output starts with the first sound.
-    if (!hasPlayingSounds()) {
-        Start = std::chrono::steady_clock::now();
-        FramesWritten = 0;
-        removeFinishedSounds();
-        return;
-    }
-    // Keep up to 32 blocks queued ahead of real time.
+    // Keep up to 32 blocks queued ahead of real time; while nothing plays they hold silence,
+    // so the output runs on without gaps from the start.
     const auto elapsed = std::chrono::steady_clock::now() - Start;
     const s64 due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * OUTPUT_RATE / 1000000 +
                     BLOCK_FRAMES * BLOCK_COUNT;

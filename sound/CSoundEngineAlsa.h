@@ -1,6 +1,6 @@
 // CSoundEngineAlsa: output driver 4: the engine mixes every sound itself into 32 blocks of 256
 // stereo 16-bit frames at 44100 Hz and writes them to an ALSA PCM (SONVALE_ALSA_DEVICE, default
-// "default"), never more than 32 blocks ahead of real time.
+// "default"), never more than 32 blocks ahead of real time, silence while nothing plays.
 #pragma once
 
 #include <chrono>

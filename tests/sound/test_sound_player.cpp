@@ -76,7 +76,7 @@ SRun play(const std::string& tag, const std::vector<SNode>& nodes, const char* d
     const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
                                 "SONVALE_ALSA_DEVICE='" + (device ? std::string(device) : "file:FILE=" + raw.string() + ",FORMAT=raw") +
                                 "' '" QSPLAYER_PATH "' '" +
-                                document.string() + "' -driver:null -size:64x48 -frames:50000 -timestep:1 >'" +
+                                document.string() + "' -driver:null -size:64x48 -frames:150000 -timestep:1 >'" +
                                 log.string() + "' 2>&1";
     SRun run;
     run.Status = std::system(command.c_str());
@@ -90,15 +90,24 @@ SRun play(const std::string& tag, const std::vector<SNode>& nodes, const char* d
     return run;
 }
 
-// Output starts with the first sound and runs 32 blocks of 256 frames ahead of real time.
-constexpr size_t steadyStart = 512;
+// The output runs from the device's opening, silent until the first sound, 32 blocks of 256
+// frames ahead of real time; analysis starts a little after the first sounding frame.
 constexpr size_t steadyCount = 6000;
+
+size_t firstSounding(const Frames& f) {
+    for (size_t i = 0; i < f.size() / 2; ++i)
+        if (f[i * 2] != 0 || f[i * 2 + 1] != 0)
+            return i;
+    return f.size() / 2;
+}
+size_t steadyStartOf(const SRun& run) { return firstSounding(run.Output) + 512; }
 
 } // namespace
 
 TEST(SoundPlayer, ThreeDSoundLeftOfTheCameraIsLouderOnTheLeft) {
     const SRun run = play("left", {{"left.wav", 500, 44100, core::vector3df(-50, 0, 0), 2, 1.0f, false, false}});
     ASSERT_EQ(run.Status, 0) << run.Log;
+    const size_t steadyStart = steadyStartOf(run);
     ASSERT_GE(run.Output.size() / 2, steadyStart + steadyCount) << run.Log;
     const double l = rms(run.Output, 0, steadyStart, steadyCount), r = rms(run.Output, 1, steadyStart, steadyCount);
     EXPECT_GT(l, 1.5 * r);
@@ -108,6 +117,7 @@ TEST(SoundPlayer, ThreeDSoundLeftOfTheCameraIsLouderOnTheLeft) {
 
 TEST(SoundPlayer, TwoDSoundAtHalfVolumeAndDistanceAttenuation) {
     const SRun flat = play("flat", {{"flat.wav", 1000, 44100, core::vector3df(0, 0, 0), 2, 0.5f, true, false}});
+    size_t steadyStart = steadyStartOf(flat);
     ASSERT_GE(flat.Output.size() / 2, steadyStart + steadyCount) << flat.Log;
     const double expected = 0.25 * 32767 / std::sqrt(2.0);
     EXPECT_NEAR(rms(flat.Output, 0, steadyStart, steadyCount), expected, expected * 0.03);
@@ -116,6 +126,7 @@ TEST(SoundPlayer, TwoDSoundAtHalfVolumeAndDistanceAttenuation) {
 
     // Straight ahead, 300 units away with the node's radius 100: 100 / (300 - 100) = 0.5.
     const SRun far = play("far", {{"far.wav", 440, 44100, core::vector3df(0, 0, 300), 2, 1.0f, false, false}});
+    steadyStart = steadyStartOf(far);
     ASSERT_GE(far.Output.size() / 2, steadyStart + steadyCount) << far.Log;
     const double half = 0.5 * 0.5 * 32767 / std::sqrt(2.0);
     EXPECT_NEAR(rms(far.Output, 0, steadyStart, steadyCount), half, half * 0.03);
@@ -135,6 +146,8 @@ TEST(SoundPlayer, PlayOnceEndsAndAMissingFileIsSilent) {
         }
     EXPECT_NEAR(static_cast<double>(sounding), 4410.0, 300.0); // 0.1 s, once
     EXPECT_LT(last, size_t(44100));
+    // The output goes on with silence after the sound has ended.
+    EXPECT_GT(once.Output.size() / 2, last + 2048) << once.Log;
     // One line for the missing file, none again in later frames.
     size_t count = 0;
     for (size_t at = once.Log.find("missing.wav"); at != std::string::npos; at = once.Log.find("missing.wav", at + 1))
