@@ -57,10 +57,6 @@ public:
     sonvale::ISoundEngine* getSoundEngine() const { return SoundEngine.get(); }
     KrellixDevice* getDevice() const { return Device; }
 
-    // Deepest nesting of action lists read from a document (a list inside an action inside a
-    // list ...); deeper lists are skipped.
-    static constexpr u32 MAX_READ_DEPTH = 64;
-
 private:
     std::vector<IQSAction*> Actions;
     RefPtr<sonvale::ISoundEngine> SoundEngine;

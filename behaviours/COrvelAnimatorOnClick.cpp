@@ -65,7 +65,9 @@ void COrvelAnimatorOnClick::animateNode(ISceneNode* node, u32 timeMs) {
     (void)timeMs;
     if (node != AttachedNode)
         setAttachedNode(node);
-    if (ClickTime == 0 || getTriggerTime() - ClickTime >= CLICK_LIFETIME_MS)
+    // Measured on the stamp clock, so that a click stamped at time 0 (stored as 1) is not
+    // taken for one from the far past.
+    if (ClickTime == 0 || getTriggerStamp() - ClickTime >= CLICK_LIFETIME_MS)
         return;
     ClickTime = 0;
     if (node && node->isVisible() && hitTest(node, ClickX, ClickY) && Actions)

@@ -119,7 +119,8 @@ void COrvelAnimatorOnKeyPress::animateNode(ISceneNode* node, u32 timeMs) {
         setAttachedNode(node);
     if (!Manager || isEditorScene(Manager) || PendingTime == 0)
         return;
-    if (getTriggerTime() - PendingTime >= PENDING_LIFETIME_MS)
+    // On the stamp clock, like the recording (an input at time 0 is stamped 1).
+    if (getTriggerStamp() - PendingTime >= PENDING_LIFETIME_MS)
         return;
     PendingTime = 0;
     if (Actions)

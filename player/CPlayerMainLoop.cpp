@@ -6,6 +6,7 @@
 #include "sonvale.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "CAttributes.h"
 #include "COrvelCameraSceneNode.h"
@@ -223,6 +224,9 @@ void CPlayer::switchToScene(const c8* name) {
     core::stringw line = L"The scene does not exist: ";
     line += core::stringw(name);
     logToConsole(line.charData());
+    // The console shows only with -debug; a person at a terminal sees the message there too.
+    if (EchoScriptOutput)
+        std::fprintf(stderr, "The scene does not exist: %s\n", name);
 }
 
 void CPlayer::setActiveCamera(scene::ISceneNode* camera) {

@@ -60,6 +60,10 @@ struct STriggerScene {
 TEST(Triggers, ClickOnTheObjectFiresAndBesideItDoesNot) {
     STriggerScene s;
     scene::ISceneNode* button = s.node(10);
+    s.click(320, 240); // at time 0: acted on in a frame at time 0
+    s.frame(0);
+    EXPECT_FALSE(button->isVisible());
+    button->setVisible(true);
     s.click(20, 20);
     s.frame(100);
     EXPECT_TRUE(button->isVisible());
@@ -79,6 +83,10 @@ TEST(Triggers, ClickOnTheObjectFiresAndBesideItDoesNot) {
 TEST(Triggers, KeysFireOnTheirEdgeWithinASecond) {
     STriggerScene s;
     scene::ISceneNode* door = s.node(11);
+    s.key(KEY_KEY_D, true); // at time 0, the first frame of a stepped run: acted on at once
+    s.frame(0);
+    EXPECT_FALSE(door->isVisible());
+    door->setVisible(true);
     s.key(KEY_KEY_D, false); // released: the trigger waits for a press
     s.frame(100);
     EXPECT_TRUE(door->isVisible());
