@@ -7,6 +7,7 @@
 #include "CMatrix4.h"
 #include "ICameraSceneNode.h"
 #include "ICursorControl.h"
+#include "ISceneNodeAnimatorCollisionResponse.h"
 #include "SEvent.h"
 
 namespace krx {
@@ -134,8 +135,17 @@ void CSceneNodeAnimatorCameraFPS::animateNode(ISceneNode* node, u32 timeMs) {
     if (CursorKeys[3])
         pos -= strafe * (dt * MoveSpeed);
 
-    // Jumping addresses the engine's collision response behaviour, which this engine does
-    // not provide yet; the jump key is tracked but moves nothing.
+    // Jumping: every engine collision response on the camera that stands on something jumps.
+    if (CursorKeys[4]) {
+        const core::array<ISceneNodeAnimator*>& animators = camera->getAnimators();
+        for (u32 i = 0; i < animators.size(); ++i) {
+            if (animators[i]->getType() != ESNAT_COLLISION_RESPONSE)
+                continue;
+            auto* response = dynamic_cast<ISceneNodeAnimatorCollisionResponse*>(animators[i]);
+            if (response && !response->isFalling())
+                response->jump(JumpSpeed);
+        }
+    }
 
     camera->setPosition(pos);
     TargetVector = target;

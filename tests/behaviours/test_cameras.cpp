@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BehaviourTestKit.h"
+#include "COrvelAnimatorCollisionResponse.h"
+#include "CSceneNodeAnimatorCameraFPS.h"
+#include "IMetaTriangleSelector.h"
 
 using namespace krx;
 using namespace qs_test;
@@ -202,4 +205,41 @@ TEST(CameraModelViewer, OrbitsAtItsRadiusAndNeverOverThePole) {
     s.Engine.Cursor->Pos = core::position2df(0.1f, 0.1f);
     viewer->animateNode(s.Camera, t += 16);
     expectNear(s.Camera->getPosition(), p);
+}
+
+TEST(CameraControllers, JumpKeyLiftsCollisionResponsesThatStand) {
+    // An empty world is enough: a response that has not fallen yet is standing.
+    SCameraScene s;
+    RefPtr<scene::IMetaTriangleSelector> world = adoptRef(s.M->createMetaTriangleSelector());
+    s.M->setActiveCamera(s.Camera);
+
+    // The document camera: an engine response always, a document response only with a jump speed.
+    for (const f32 jumpSpeed : {0.0f, 2.0f}) {
+        SCOPED_TRACE(jumpSpeed);
+        auto fps = adoptRef(new scene::COrvelAnimatorCameraFPS(s.M, nullptr, 300, 0.1f, jumpSpeed));
+        RefPtr<scene::ISceneNodeAnimatorCollisionResponse> engineResponse =
+            adoptRef(s.M->createCollisionResponseAnimator(world.get(), s.Camera));
+        auto documentResponse = adoptRef(new scene::COrvelAnimatorCollisionResponse(s.M, world.get(), s.Camera));
+        s.Camera->addAnimator(fps.get());
+        s.Camera->addAnimator(engineResponse.get());
+        s.Camera->addAnimator(documentResponse.get());
+        EXPECT_TRUE(s.Camera->handleEvent(keyEvent(KEY_KEY_J, true)));
+        fps->animateNode(s.Camera, 100);
+        EXPECT_TRUE(engineResponse->isFalling());
+        EXPECT_EQ(documentResponse->isFalling(), jumpSpeed > 0.0f);
+        s.Camera->removeAllAnimators();
+    }
+
+    // The engine controller on an engine camera addresses the engine response only.
+    scene::ICameraSceneNode* engineCamera = s.M->addCameraSceneNode(nullptr, {0, 0, 0}, {0, 0, 1});
+    auto controller = adoptRef(new scene::CSceneNodeAnimatorCameraFPS(nullptr, 100, 0.5f, 3.0f));
+    RefPtr<scene::ISceneNodeAnimatorCollisionResponse> engineResponse =
+        adoptRef(s.M->createCollisionResponseAnimator(world.get(), engineCamera));
+    auto documentResponse = adoptRef(new scene::COrvelAnimatorCollisionResponse(s.M, world.get(), engineCamera));
+    engineCamera->addAnimator(engineResponse.get());
+    engineCamera->addAnimator(documentResponse.get());
+    EXPECT_TRUE(controller->handleEvent(keyEvent(KEY_KEY_J, true)));
+    controller->animateNode(engineCamera, 100);
+    EXPECT_TRUE(engineResponse->isFalling());
+    EXPECT_FALSE(documentResponse->isFalling());
 }
