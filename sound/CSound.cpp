@@ -280,11 +280,12 @@ bool CSound::ensureFrames(u64 index) {
 void CSound::render(s32* accumulator, u32 frames) {
     if (Paused || Finished)
         return;
+    // Pan attenuates the far channel as a buffer's pan does: pan x 100 dB (pan > 0 leans left).
     f32 left = MixVolume, right = MixVolume;
     if (MixPan > 0)
-        right *= 1.0f - MixPan;
+        right *= std::pow(10.0f, -5.0f * MixPan);
     else if (MixPan < 0)
-        left *= 1.0f + MixPan;
+        left *= std::pow(10.0f, 5.0f * MixPan);
     const s32 gl = static_cast<s32>(left * 65536.0f);
     const s32 gr = static_cast<s32>(right * 65536.0f);
     const bool mono = Channels == 1 || Is3D;

@@ -3,6 +3,7 @@
 // bookkeeping, driver choice and its messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,18 @@ TEST(SoundEngine, ThreeDSoundsArePannedTowardsTheirSideOfTheListener) {
         else
             EXPECT_NEAR(l, r, 1.0);
     }
+    // Straight to the left the pan is 0.5: the right channel is 50 dB down; a 2D sound's own
+    // pan of -0.2 takes 20 dB off the left.
+    engine->stopAllSounds();
+    krx::RefPtr<ISound> s = krx::adoptRef(engine->play3D("tone.wav", vec3df(-5, 0, 0), true, false, true));
+    s->setMinDistance(10);
+    Frames out = mix(engine.get(), 4410);
+    EXPECT_NEAR(rms(out, 1) / rms(out, 0), std::pow(10.0, -2.5), 0.001);
+    engine->stopAllSounds();
+    s = krx::adoptRef(engine->play2D("tone.wav", true, false, true));
+    s->setPan(-0.2f);
+    out = mix(engine.get(), 4410);
+    EXPECT_NEAR(rms(out, 0) / rms(out, 1), 0.1, 0.005);
 }
 
 TEST(SoundEngine, DistanceAttenuation) {
