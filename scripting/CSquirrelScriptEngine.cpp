@@ -23,6 +23,9 @@ namespace krx {
 namespace {
 
 constexpr SQInteger INITIAL_STACK_SIZE = 1024;
+// Registry slot holding the engine: threads made by scripts share the registry, not the foreign
+// pointer of the VM that made them.
+const SQChar ENGINE_REGISTRY_KEY[] = "krx.CSquirrelScriptEngine";
 constexpr size_t PRINT_BUFFER_SIZE = 2048;
 
 // Script files larger than this are not read into memory.
@@ -97,6 +100,11 @@ CSquirrelScriptEngine::CSquirrelScriptEngine(KrellixDevice* device, sonvale::ISo
     VM = sq_open(INITIAL_STACK_SIZE);
     sq_setprintfunc(VM, &CSquirrelScriptEngine::printFunction);
     sq_setforeignptr(VM, this);
+    sq_pushregistrytable(VM);
+    sq_pushstring(VM, ENGINE_REGISTRY_KEY, -1);
+    sq_pushuserpointer(VM, this);
+    sq_rawset(VM, -3);
+    sq_pop(VM, 1);
 
     if (openLibraries || registerApi) {
         sq_pushroottable(VM);
@@ -131,7 +139,19 @@ CSquirrelScriptEngine::~CSquirrelScriptEngine() {
 }
 
 CSquirrelScriptEngine* CSquirrelScriptEngine::fromVM(HSQUIRRELVM vm) {
-    return vm ? static_cast<CSquirrelScriptEngine*>(sq_getforeignptr(vm)) : nullptr;
+    if (!vm)
+        return nullptr;
+    if (void* engine = sq_getforeignptr(vm))
+        return static_cast<CSquirrelScriptEngine*>(engine);
+    // A thread (coroutine) of the engine's VM: found through the shared registry.
+    const SQInteger top = sq_gettop(vm);
+    void* engine = nullptr;
+    sq_pushregistrytable(vm);
+    sq_pushstring(vm, ENGINE_REGISTRY_KEY, -1);
+    if (SQ_SUCCEEDED(sq_rawget(vm, -2)) && sq_gettype(vm, -1) == OT_USERPOINTER)
+        sq_getuserpointer(vm, -1, &engine);
+    sq_settop(vm, top);
+    return static_cast<CSquirrelScriptEngine*>(engine);
 }
 
 void CSquirrelScriptEngine::setSceneManager(scene::ISceneManager* manager) { SceneManager.resetGrab(manager); }
@@ -309,8 +329,10 @@ io::IAttributes* CSquirrelScriptEngine::getCallParameters(HSQUIRRELVM vm) {
     if (!vm)
         return attributes;
     CallVM = vm;
+    // Index 1 is the call's `this`: the root table for plain calls, but the instance (or any
+    // other environment) for calls made inside methods, which must not shift the arguments.
     const SQInteger top = sq_gettop(vm);
-    for (SQInteger i = 1; i <= top; ++i) {
+    for (SQInteger i = 2; i <= top; ++i) {
         switch (sq_gettype(vm, i)) {
         case OT_INTEGER: {
             SQInteger value = 0;
@@ -349,11 +371,7 @@ io::IAttributes* CSquirrelScriptEngine::getCallParameters(HSQUIRRELVM vm) {
             else
                 attributes->addInt("", 0);
             break;
-        case OT_TABLE:
-            if (i == 1)
-                break;
-            attributes->addInt("", 0);
-            break;
+        // Tables (as arguments) and every other kind.
         default: attributes->addInt("", 0); break;
         }
     }

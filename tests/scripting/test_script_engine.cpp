@@ -206,6 +206,32 @@ TEST_F(ScriptEngineTest, ArgumentBridge) {
     run("class other { x = 1; y = 2; z = 3; } capture(other());");
     ASSERT_EQ(LastArguments->getAttributeCount(), 1);
     EXPECT_EQ(LastArguments->getAttributeType(0), io::EAT_INT);
+
+    // Inside a method `this` is the instance, and in a coroutine the call runs on another VM:
+    // the arguments are the same, results come back, output is logged.
+    const struct {
+        const char* Script;
+    } callers[] = {
+        {"class caller { function go() { return capture(7, \"text\"); } } caller().go();"},
+        {"local t = newthread(function() { print(qsbGetSceneNodeChildCount(qsbGetRootSceneNode())); "
+         "suspend(0); return capture(7, \"text\"); }); t.call(); t.wakeup();"},
+        {"capture.call(vector3d(), 7, \"text\");"},
+    };
+    for (const auto& c : callers) {
+        LastArguments.reset();
+        const std::vector<std::string> lines = run(c.Script);
+        ASSERT_TRUE(LastArguments) << c.Script;
+        ASSERT_EQ(LastArguments->getAttributeCount(), 2) << c.Script;
+        EXPECT_EQ(LastArguments->getAsInt(0), 7) << c.Script;
+        EXPECT_EQ(std::string(LastArguments->getAsString(1).charData()), "text") << c.Script;
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << c.Script << ": " << line;
+    }
+    EXPECT_EQ(value("(function() { local t = newthread(function() { return qsbGetRootSceneNode() != null; }); "
+                    "return t.call(); })()"),
+              "true");
+    EXPECT_EQ(value("(class { function f() { return qsbGetSceneNodeChildCount(qsbGetRootSceneNode()); } })().f()"),
+              std::to_string(Manager->getRootSceneNode()->getChildren().size()));
     LastArguments.reset();
 }
 
