@@ -713,8 +713,8 @@ SExp CCompiler::factor() {
       next();
       int t = fs_->pushTarget();
       int pc = fs_->emit(OP_NEWTABLE, t, 0);
-      tableSlots(t, '}');
-      fs_->at(pc).a1 = 0;
+      int n = tableSlots(t, '}');
+      fs_->at(pc).a1 = n;  // the node array starts sized for the keys written
       return SExp{EK_EXPR, t};
     }
     case TK_FUNCTION: {
@@ -761,7 +761,8 @@ SExp CCompiler::factor() {
   }
 }
 
-void CCompiler::tableSlots(int treg, int terminator) {
+int CCompiler::tableSlots(int treg, int terminator) {
+  int n = 0;
   while (tok() != terminator) {
     if (tok() == TK_EOF) error("expected '" + CLexer::tokenText(terminator) + "'");
     int k;
@@ -797,9 +798,11 @@ void CCompiler::tableSlots(int treg, int terminator) {
     fs_->emit(OP_NEWSLOT, kNoReg, treg, k, v);
     fs_->popTarget();
     fs_->popTarget();
+    ++n;
     if (tok() == ',') next();
   }
   next();
+  return n;
 }
 
 int CCompiler::createFunction(const SValue& name) {
@@ -878,8 +881,9 @@ int CCompiler::classExpr() {
   if (tok() == TK_ATTR_OPEN) {
     next();
     attrs = fs_->pushTarget();
-    fs_->emit(OP_NEWTABLE, attrs, 0);
-    tableSlots(attrs, TK_ATTR_CLOSE);
+    int pc = fs_->emit(OP_NEWTABLE, attrs, 0);
+    int n = tableSlots(attrs, TK_ATTR_CLOSE);
+    fs_->at(pc).a1 = n;
   }
   expect('{');
   if (attrs >= 0) fs_->popTarget();
@@ -892,8 +896,9 @@ int CCompiler::classExpr() {
     if (tok() == TK_ATTR_OPEN) {
       next();
       int a = fs_->pushTarget();
-      fs_->emit(OP_NEWTABLE, a, 0);
-      tableSlots(a, TK_ATTR_CLOSE);
+      int pc = fs_->emit(OP_NEWTABLE, a, 0);
+      int n = tableSlots(a, TK_ATTR_CLOSE);
+      fs_->at(pc).a1 = n;
       hasAttrs = true;
     }
     if (tok() == TK_STATIC) {

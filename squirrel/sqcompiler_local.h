@@ -77,7 +77,7 @@ class CCompiler {
   void loadConst(int reg, const SValue& v);
   bool retarget(int from, int to);
   int jumpIfFalse(int reg);
-  void tableSlots(int treg, int terminator);
+  int tableSlots(int treg, int terminator);  // returns the number of slots
   int createFunction(const SValue& name);
   int classExpr();
   SValue constValue();
