@@ -5,6 +5,9 @@
 #include "ActionTestKit.h"
 #include "CAttributes.h"
 #include "COrvel2DOverlaySceneNode.h"
+#include "COrvelAnimatedMeshSceneNode.h"
+#include "CQSActionSetSceneNodeAnimation.h"
+#include "CSkinnedMesh.h"
 #include "CQSActionQuitApplication.h"
 #include "CQSActionStopSound.h"
 #include "ICameraSceneNode.h"
@@ -265,6 +268,54 @@ TEST(Actions, TextureGoesIntoTheFirstLayerOfEveryMaterial) {
     EXPECT_EQ(button->getMaterial(0).getTexture(1), lightmap);
     // A node without materials is left alone.
     runOn(new scene::CQSActionChangeSceneNodeTexture(), s.M->getRootSceneNode(), s.M);
+}
+
+TEST(Actions, AnimationsByNameTheWholeMeshOrNone) {
+    SActionScene s;
+    // 21 frames at 10 frames per second; "walk" is frames 5 to 10 at 20 frames per second.
+    RefPtr<scene::CSkinnedMesh> mesh = adoptRef(new scene::CSkinnedMesh());
+    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    joint->Name = "root";
+    for (f32 frame : {0.0f, 20.0f})
+        mesh->createPositionKey(joint)->frame = frame;
+    mesh->addNamedAnimationRange({"walk", 5.f, 10.f, 20.f});
+    mesh->setAnimationSpeed(10.f);
+    mesh->finalize();
+    auto* walker = new scene::COrvelAnimatedMeshSceneNode(mesh.get(), s.M->getRootSceneNode(), s.M, 50);
+    RefPtr<scene::ISceneNode> keepWalker = adoptRef<scene::ISceneNode>(walker);
+    const s32 last = static_cast<s32>(mesh->getFrameCount()) - 1;
+    ASSERT_GE(last, 10);
+    walker->setAnimationSpeed(0.005f);
+
+    const struct {
+        const c8* Name;
+        bool Loop;
+        s32 Start, End;
+        f32 FramesPerMs;
+        bool Looping;
+    } cases[] = {
+        {"walk", false, 5, 10, 0.02f, false},    // the range with its own speed
+        {"unknown", true, 5, 10, 0.02f, false},  // a name the mesh lacks changes nothing
+        {"None", true, 0, 0, 0.02f, true},       // frame 0 only
+        {"All", false, 0, last, 0.01f, false},   // the whole mesh at the mesh's speed
+    };
+    for (const auto& c : cases) {
+        auto* animate = new scene::CQSActionSetSceneNodeAnimation();
+        animate->Target.NodeId = 50;
+        animate->AnimationName = c.Name;
+        animate->Loop = c.Loop;
+        runOn(animate, s.node(10), s.M);
+        EXPECT_EQ(walker->getStartFrame(), c.Start) << c.Name;
+        EXPECT_EQ(walker->getEndFrame(), c.End) << c.Name;
+        EXPECT_FLOAT_EQ(walker->getAnimationSpeed(), c.FramesPerMs) << c.Name;
+        EXPECT_EQ(walker->getLoopMode(), c.Looping) << c.Name;
+    }
+    // Not an animated mesh node: nothing.
+    auto* wrongKind = new scene::CQSActionSetSceneNodeAnimation();
+    wrongKind->Target.NodeId = 11;
+    wrongKind->AnimationName = "None";
+    runOn(wrongKind, s.node(10), s.M);
+    EXPECT_EQ(walker->getEndFrame(), last);
 }
 
 TEST(Actions, ScenesCamerasScriptsAndOverlayText) {
