@@ -5,6 +5,9 @@
 
 #include "ActionTestKit.h"
 #include "COrvelDocumentDump.h"
+#include "CQSActionExecuteJavaScript.h"
+#include "CQSActionSwitchToScene.h"
+#include "krxActionSupport.h"
 #include "ICameraSceneNode.h"
 #include "IAttributes.h"
 #include "SEvent.h"
@@ -102,6 +105,40 @@ TEST(Triggers, KeysFireOnTheirEdgeWithinASecond) {
     s.key(KEY_KEY_D, true);
     s.frame(200 + 1000); // too late
     EXPECT_TRUE(door->isVisible());
+}
+
+TEST(Triggers, ANodeRemovedByItsOwnActionsWhileAnotherTriggerFires) {
+    STriggerScene s;
+    // Key K on the goal: a script that takes the goal out of the scene, then a toggle of the
+    // (now detached) current node and a scene switch; key D opens the door in the same frame.
+    scene::ISceneNode* goal = s.node(14);
+    auto* script = new scene::CQSActionExecuteJavaScript();
+    script->Script = "remove the goal";
+    auto* leave = new scene::CQSActionSwitchToScene();
+    leave->SceneName = "Second";
+    auto* removeKey = new scene::COrvelAnimatorOnKeyPress(s.M);
+    removeKey->Key = KEY_KEY_K;
+    removeKey->setActions(qs_samples::actionList({script, qs_samples::visibilityAction(2, -1, true), leave}).get());
+    goal->addAnimator(removeKey);
+    removeKey->releaseReference();
+    scene::setActionScriptRunner([&s](const c8*) {
+        if (scene::ISceneNode* node = s.node(14))
+            node->detach();
+        return true;
+    });
+    s.frame(10); // the new trigger registers
+    s.key(KEY_KEY_K, true);
+    s.key(KEY_KEY_D, true);
+    s.frame(20);
+    EXPECT_EQ(s.node(14), nullptr);
+    EXPECT_FALSE(s.node(11)->isVisible());
+    EXPECT_EQ(s.Services.Control.Calls, std::vector<std::string>{"scene Second"});
+    // The removed node's triggers still hear input but have nothing left to run on.
+    s.key(KEY_KEY_K, true);
+    s.click(320, 240);
+    s.frame(30);
+    EXPECT_EQ(s.Services.Control.Calls.size(), 1u);
+    EXPECT_FALSE(s.node(10)->isVisible()); // the rest of the scene plays on
 }
 
 TEST(Triggers, MouseComingAndGoingRunsTheEnterAndLeaveLists) {
