@@ -47,6 +47,33 @@ EModuleKind kindOf(const std::vector<u8>& d) {
 
 int stopAtLoop(void*) { return 1; }
 
+// Startrekker's "FLT8" modules keep every 8-channel pattern as two 4-channel ones (channels 1-4,
+// then 5-8) and list only the first of each pair; DUMB cannot read them (it crashes). They are
+// rewritten as the ordinary 8-channel layout: pairs joined row by row, orders halved, "8CHN".
+void rewriteFlt8(std::vector<u8>& d) {
+    constexpr size_t header = 1084, rowBytes4 = 16, rows = 64, block = rowBytes4 * rows;
+    std::vector<u8> out(d.begin(), d.begin() + header);
+    size_t patterns = 0;
+    for (size_t i = 952; i < 1080; ++i) {
+        out[i] = static_cast<u8>(d[i] >> 1);
+        patterns = std::max<size_t>(patterns, out[i] + 1u);
+    }
+    std::memcpy(out.data() + 1080, "8CHN", 4);
+    out.resize(header + patterns * 2 * block, 0);
+    for (size_t p = 0; p < patterns; ++p)
+        for (size_t half = 0; half < 2; ++half)
+            for (size_t r = 0; r < rows; ++r) {
+                const size_t from = header + (2 * p + half) * block + r * rowBytes4;
+                const size_t to = header + p * 2 * block + r * 2 * rowBytes4 + half * rowBytes4;
+                if (from < d.size())
+                    std::memcpy(out.data() + to, d.data() + from, std::min(rowBytes4, d.size() - from));
+            }
+    const size_t samples = header + patterns * 2 * block;
+    if (samples < d.size())
+        out.insert(out.end(), d.begin() + static_cast<long>(samples), d.end());
+    d.swap(out);
+}
+
 } // namespace
 
 struct CModuleAudioStream::SRenderer {
@@ -120,6 +147,9 @@ CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool na
             logMessage("Module file has an unknown format", name);
         return nullptr;
     }
+
+    if (kind == EModuleKind::Mod && data.size() >= 1084 && std::memcmp(data.data() + 1080, "FLT8", 4) == 0)
+        rewriteFlt8(data);
 
     auto renderer = std::make_unique<SRenderer>();
     DUMBFILE* memory = dumbfile_open_memory(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));

@@ -280,6 +280,43 @@ TEST(Decoders, TrackerModulesAreNotSilent) {
         GTEST_SKIP() << "tecnoballz-data and pingus-data are not installed";
 }
 
+// A Startrekker "FLT8" module (8-channel patterns kept as pairs of 4-channel ones) plays as
+// the same music in the ordinary "8CHN" layout does.
+TEST(Decoders, Flt8ModulesPlayAsTheirEightChannelForm) {
+    const Bytes mk = readFile(std::string(QS_SOURCE_DIR) + "/fuzz/sounds/corpus/module/demo.mod");
+    ASSERT_GT(mk.size(), 1084u);
+    size_t patterns = 0;
+    for (size_t i = 952; i < 1080; ++i)
+        patterns = std::max<size_t>(patterns, mk[i] + 1u);
+    const size_t header = 1084, block = 1024, samples = header + patterns * block;
+    ASSERT_LE(samples, mk.size());
+    // Each 4-channel pattern with four silent channels beside it.
+    Bytes eight(mk.begin(), mk.begin() + header), flt8(eight);
+    std::memcpy(eight.data() + 1080, "8CHN", 4);
+    std::memcpy(flt8.data() + 1080, "FLT8", 4);
+    for (size_t i = 952; i < 1080; ++i)
+        flt8[i] = static_cast<uint8_t>(mk[i] * 2);
+    for (size_t p = 0; p < patterns; ++p) {
+        const auto pattern = mk.begin() + static_cast<long>(header + p * block);
+        for (size_t r = 0; r < 64; ++r) {
+            eight.insert(eight.end(), pattern + static_cast<long>(r * 16), pattern + static_cast<long>(r * 16 + 16));
+            eight.insert(eight.end(), 16, 0);
+        }
+        flt8.insert(flt8.end(), pattern, pattern + static_cast<long>(block));
+        flt8.insert(flt8.end(), block, 0);
+    }
+    eight.insert(eight.end(), mk.begin() + static_cast<long>(samples), mk.end());
+    flt8.insert(flt8.end(), mk.begin() + static_cast<long>(samples), mk.end());
+    auto engine = makeEngine();
+    krx::RefPtr<IAudioStream> a = openStream(engine.get(), eight, "eight.mod");
+    krx::RefPtr<IAudioStream> b = openStream(engine.get(), flt8, "startrekker.mod");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    const std::vector<int16_t> ea = decodeAll(a.get()), eb = decodeAll(b.get());
+    EXPECT_GT(ea.size(), 44100u);
+    EXPECT_TRUE(ea == eb);
+}
+
 // Truncated and corrupted files of every format: no crash, nothing or something played, and
 // for a refused file at most the cause and the line saying no loader took it.
 TEST(Decoders, DamagedFilesAreRefusedOrPlayedSafely) {
