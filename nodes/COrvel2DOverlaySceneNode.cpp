@@ -503,7 +503,7 @@ void COrvel2DOverlaySceneNode::readFromDocument(COrvelDeserializer* reader) {
 SOrvelNodeKind COrvel2DOverlaySceneNode::getDocumentKind() {
     SOrvelNodeKind kind;
     kind.Type = ESNT_ORVEL_2D_OVERLAY;
-    kind.ClassName = "COrvel2DOverlaySceneNode";
+    kind.ClassName = "COrvel2DOverlayNode";
     kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id,
                      const core::vector3df& position) -> ISceneNode* {
         krxedit::KrxEditServices* services = krxedit::getServices();

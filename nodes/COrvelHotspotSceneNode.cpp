@@ -23,6 +23,9 @@ namespace scene {
 
 namespace {
 
+// The document's click trigger behaviour.
+constexpr s32 clickTriggerType = 107;
+
 bool wantsEngineSet(const io::SAttributeReadWriteOptions* options) {
     return options && (options->Flags & io::EARWF_ENGINE_SET);
 }
@@ -156,6 +159,11 @@ void COrvelHotspotSceneNode::animate(u32 timeMs) {
     io::IAttributes* parameters = SceneManager ? SceneManager->getParameters() : nullptr;
     if (parameters && parameters->getAsBool("KRX_Editor"))
         return;
+    // A click trigger on the hotspot decides what a click does; the stored settings act only
+    // for hotspots without one, so a click never runs both.
+    for (u32 i = 0; i < Animators.size(); ++i)
+        if (Animators[i] && Animators[i]->getType() == clickTriggerType)
+            return;
     const core::rect<s32> hit = getDrawnRect();
     if (hit.getWidth() <= 0 || hit.getHeight() <= 0)
         return;
@@ -180,8 +188,8 @@ void COrvelHotspotSceneNode::runClickActions() {
         const c8* address = Data.Website.charData();
         if (!os::isOpenableWebAddress(address))
             os::log("Hotspot web address ignored: only http: and https: addresses are opened", address, ELL_WARNING);
-        else if (!os::openWebAddress(address))
-            os::log("Could not start xdg-open for the web address", address, ELL_ERROR);
+        else
+            os::openWebAddress(address); // logs its own failure
     }
     if (Data.GotoScene && !Data.Scene.empty()) {
         krxedit::KrxEditServices* services = krxedit::getServices();
@@ -330,7 +338,7 @@ void COrvelHotspotSceneNode::readFromDocument(COrvelDeserializer* reader) {
 SOrvelNodeKind COrvelHotspotSceneNode::getDocumentKind() {
     SOrvelNodeKind kind;
     kind.Type = ESNT_ORVEL_HOTSPOT;
-    kind.ClassName = "COrvelHotspotSceneNode";
+    kind.ClassName = "COrvelHotspotNode";
     kind.Create = [](ISceneNode* parent, ISceneManager* manager, s32 id,
                      const core::vector3df& position) -> ISceneNode* {
         return new COrvelHotspotSceneNode(parent, manager, id, position);

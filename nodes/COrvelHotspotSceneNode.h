@@ -1,7 +1,8 @@
 // COrvelHotspotSceneNode: the document's hotspot ("hspt"): a point in the scene, typically of a
 // panorama tour, drawn as an image centred on its projected screen position. A left click on
 // the drawn image runs its click settings: a script text, a web address (http and https only)
-// and a switch to another scene, in that order.
+// and a switch to another scene, in that order; a hotspot that carries a click trigger leaves
+// clicks to the trigger.
 #pragma once
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
     // The image centred on the projected position, scaled by screen / viewport size.
     void render() override;
     // Registers for input with the scene manager on the first call; a pending click on the drawn
-    // rectangle runs the click settings.
+    // rectangle runs the click settings, unless a click trigger is attached.
     void animate(u32 timeMs) override;
 
     // The projected absolute position in screen pixels through camera (the active camera when

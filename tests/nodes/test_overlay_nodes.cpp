@@ -19,6 +19,7 @@
 #include "ICameraSceneNode.h"
 #include "ICursorControl.h"
 #include "IGUIEnvironment.h"
+#include "ISceneNodeAnimator.h"
 #include "NodeTestKit.h"
 #include "SEvent.h"
 
@@ -41,6 +42,15 @@ public:
     core::position2df getRelativePosition() override { return Relative; }
     void setReferenceRect(const core::rect<s32>*) override {}
     core::position2df Relative = core::position2df(-1, -1);
+};
+
+// An animator that only reports a type id.
+class TypedAnimator : public ISceneNodeAnimator {
+public:
+    explicit TypedAnimator(s32 type) : Type(type) {}
+    void animateNode(ISceneNode*, u32) override {}
+    s32 getType() const override { return Type; }
+    s32 Type;
 };
 
 class RecordingControl : public IQSControlInterface {
@@ -366,6 +376,15 @@ TEST_F(SceneTest, HotspotProjectsDrawsAndRunsItsClickSettings) {
     EXPECT_EQ(spot->getScreenPosition(), core::position2di(OrvelHotspotOffScreen, OrvelHotspotOffScreen));
     EXPECT_EQ(driver->count("draw2DImage"), 0u);
     EXPECT_EQ(control.Scenes.size(), 1u);
+
+    // Back in view but carrying a click trigger: the trigger owns the click, the settings stay idle.
+    spot->setPosition(core::vector3df(0, 0, 0));
+    auto trigger = adoptRef(new TypedAnimator(107));
+    spot->addAnimator(trigger.get());
+    manager->postInputEvent(click);
+    draw();
+    EXPECT_EQ(control.Scenes.size(), 1u);
+    EXPECT_EQ(scripts.size(), 1u);
     COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     services->setControlInterface(nullptr);
 }
