@@ -131,6 +131,7 @@ void CPlayer::createScriptEngine() {
             std::fputs(line, stderr);
             std::fputc('\n', stderr);
         });
+    ScriptEngine->setNodeRemovalObserver([this](scene::ISceneNode* node) { removeFromWorlds(node); });
     registerPlayerScriptFunctions(ScriptEngine.get());
 }
 

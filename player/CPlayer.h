@@ -159,6 +159,9 @@ private:
     void createScriptEngine();
     void applyPendingCamera();
     krx::scene::ITriangleSelector* buildWorldSelector(krx::scene::COrvelScene* scene);
+    // Takes the selectors of node and its subtree out of the collision worlds: they point at
+    // their nodes without a reference, and a script is about to remove node.
+    void removeFromWorlds(krx::scene::ISceneNode* node);
     void updateCursorForCamera();
     // Takes the last frame once, when asked for at start-up and a frame was drawn.
 
@@ -181,6 +184,13 @@ private:
     krx::RefPtr<krx::scene::ISceneManager> CurrentSceneManager;
     krx::scene::ITriangleSelector* WorldSelector = nullptr;
     std::vector<SInitializedSceneData> InitializedScenes;
+    // One entry per selector a collision world holds for a mesh node (none owned).
+    struct SWorldPiece {
+        krx::scene::IMetaTriangleSelector* World = nullptr;
+        krx::scene::ISceneNode* Node = nullptr;
+        krx::scene::ITriangleSelector* Selector = nullptr;
+    };
+    std::vector<SWorldPiece> WorldPieces;
     krx::scene::ISceneNode* PendingCamera = nullptr;
 
     std::function<krx::KrellixDevice*(const krx::SDeviceParameters&)> DeviceFactory;

@@ -323,11 +323,23 @@ scene::ITriangleSelector* CPlayer::buildWorldSelector(scene::COrvelScene* scene)
         if (!selector)
             continue;
         world->addTriangleSelector(selector);
+        WorldPieces.push_back(SWorldPiece{world, node, selector});
         if (!node->getTriangleSelector())
             node->setTriangleSelector(selector);
         selector->releaseReference();
     }
     return world;
+}
+
+void CPlayer::removeFromWorlds(scene::ISceneNode* node) {
+    for (size_t i = 0; i < WorldPieces.size();) {
+        if (isBelow(node, WorldPieces[i].Node)) {
+            WorldPieces[i].World->removeTriangleSelector(WorldPieces[i].Selector);
+            WorldPieces.erase(WorldPieces.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 } // namespace qs

@@ -15,6 +15,10 @@ class ISoundEngine;
 
 namespace krx {
 
+namespace scene {
+class ISceneNode;
+}
+
 // How the standard libraries are opened.
 struct SScriptEngineOptions {
     // Omits the system library and opens the io library read-only (no file writing), for
@@ -71,6 +75,17 @@ public:
     // to copy them to the standard error; empty: none.
     void setOutputEcho(std::function<void(const c8*)> echo) { OutputEcho = std::move(echo); }
 
+    // Told of every node a script removes, just before it leaves its parent (and may be freed),
+    // so that the owner of structures that point at the node without a reference (the scene's
+    // collision world) can let go of it first; empty: none.
+    void setNodeRemovalObserver(std::function<void(scene::ISceneNode*)> observer) {
+        NodeRemovalObserver = std::move(observer);
+    }
+    void notifyNodeRemoval(scene::ISceneNode* node) {
+        if (NodeRemovalObserver && node)
+            NodeRemovalObserver(node);
+    }
+
     sonvale::ISoundEngine* getSoundEngine() const { return SoundEngine; }
     HSQUIRRELVM getVM() const { return VM; }
     // Ends a native call: results are pushed onto the engine's own VM again.
@@ -95,6 +110,7 @@ private:
     SScriptEngineOptions Options;
     u32 EntryDepth = 0;
     std::function<void(const c8*)> OutputEcho;
+    std::function<void(scene::ISceneNode*)> NodeRemovalObserver;
 };
 
 // Registers the eighteen engine-side qsb functions in the engine's root table.

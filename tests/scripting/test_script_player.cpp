@@ -255,6 +255,35 @@ TEST_F(ScriptPlayer, PickingAndProjection) {
     EXPECT_EQ(eval("qsbGetMousePosX(1)"), "null");
 }
 
+TEST_F(ScriptPlayer, RemovedNodesLeaveTheCollisionWorld) {
+    // The world's selectors point at their nodes without a reference: a removed (and freed)
+    // floor must not be asked for its triangles, neither by the script nor by a collision
+    // response in the next frames.
+    start("");
+    scene::ISceneManager* manager = Player->getCurrentSceneManager();
+    scene::ICameraSceneNode* camera = manager->getActiveCamera();
+    ASSERT_TRUE(camera);
+    camera->setPosition(core::vector3df(1.5f, 5, 1.5f));
+    auto* response = new scene::COrvelAnimatorCollisionResponse(manager, Player->getWorldSelector(), nullptr,
+                                                                core::vector3df(0.5f, 0.5f, 0.5f),
+                                                                core::vector3df(0, -1, 0), core::vector3df(0, 0, 0));
+    camera->addAnimator(response);
+    response->releaseReference();
+    Player->drawFrame();
+    const s32 triangles = Player->getWorldSelector()->getTriangleCount();
+    EXPECT_EQ(eval("qsbGetCollisionPointOfWorldWithLine(1.5, 5, 1.5, 1.5, -5, 1.5)"), "(1.5, 0, 1.5)");
+    EXPECT_EQ(eval("(function() { local box = qsbGetSceneNodeFromName(\"Box\"); "
+                   "qsbRemoveSceneNode(qsbCloneSceneNode(box)); qsbRemoveSceneNode(qsbGetSceneNodeFromName(\"Floor\")); "
+                   "return qsbGetCollisionPointOfWorldWithLine(1.5, 5, 1.5, 1.5, -5, 1.5); })()"),
+              "null");
+    EXPECT_LT(Player->getWorldSelector()->getTriangleCount(), triangles);
+    EXPECT_GT(Player->getWorldSelector()->getTriangleCount(), 0);
+    // The box still collides.
+    EXPECT_EQ(eval("qsbGetCollisionPointOfWorldWithLine(11.5, 5, 1.5, 11.5, -5, 1.5)"), "(11.5, 2, 1.5)");
+    for (int i = 0; i < 3; ++i)
+        Player->drawFrame();
+}
+
 TEST_F(ScriptPlayer, CursorEndProgramAndDrawingOutsideTheFrame) {
     start("qsbDrawColoredRectangle(0xFFFF0000, 0, 0, 10, 10); qsbDrawTextureRectangle(\"x.png\", 0, 0, 1, 1);");
     gui::ICursorControl* cursor = Player->getDevice()->getCursorControl();
