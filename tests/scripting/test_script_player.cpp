@@ -282,6 +282,21 @@ TEST_F(ScriptPlayer, RemovedNodesLeaveTheCollisionWorld) {
     EXPECT_EQ(eval("qsbGetCollisionPointOfWorldWithLine(11.5, 5, 1.5, 11.5, -5, 1.5)"), "(11.5, 2, 1.5)");
     for (int i = 0; i < 3; ++i)
         Player->drawFrame();
+
+    // A copy of the box, moved away, whose source is then removed: the triangles of the copy's
+    // selector (the one hit tests use) are the copy's own, where the copy is.
+    eval("copy <- qsbCloneSceneNode(qsbGetSceneNodeFromName(\"Box\")); "
+         "qsbSetSceneNodeProperty(copy, \"Position\", 30, 2, 0); qsbRemoveSceneNode(qsbGetSceneNodeFromName(\"Box\"))");
+    scene::ISceneNode* copy = manager->findNodeByName("Box");
+    ASSERT_TRUE(copy);
+    copy->updateWorldTransform();
+    if (scene::ITriangleSelector* selector = copy->getTriangleSelector()) {
+        std::vector<core::triangle3df> found(static_cast<size_t>(selector->getTriangleCount()));
+        s32 count = 0;
+        selector->getTriangles(found.data(), static_cast<s32>(found.size()), count);
+        for (s32 i = 0; i < count; ++i)
+            EXPECT_GE(found[static_cast<size_t>(i)].pointA.X, 29.0f);
+    }
 }
 
 TEST_F(ScriptPlayer, CursorEndProgramAndDrawingOutsideTheFrame) {
