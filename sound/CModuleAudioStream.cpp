@@ -74,6 +74,19 @@ void rewriteFlt8(std::vector<u8>& d) {
     d.swap(out);
 }
 
+// An initial tempo of 0 cannot be played (DUMB divides by it); it becomes the trackers' default
+// of 125. The tempo lies at byte 0x33 of an IT header, 0x32 of an S3M header, and is the 16-bit
+// value at 78 of an XM header.
+void replaceZeroTempo(EModuleKind kind, std::vector<u8>& d) {
+    constexpr u8 defaultTempo = 125;
+    if (kind == EModuleKind::It && d.size() > 0x33 && d[0x33] == 0)
+        d[0x33] = defaultTempo;
+    else if (kind == EModuleKind::S3m && d.size() > 0x32 && d[0x32] == 0)
+        d[0x32] = defaultTempo;
+    else if (kind == EModuleKind::Xm && d.size() > 79 && d[78] == 0 && d[79] == 0)
+        d[78] = defaultTempo;
+}
+
 } // namespace
 
 struct CModuleAudioStream::SRenderer {
@@ -150,6 +163,7 @@ CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool na
 
     if (kind == EModuleKind::Mod && data.size() >= 1084 && std::memcmp(data.data() + 1080, "FLT8", 4) == 0)
         rewriteFlt8(data);
+    replaceZeroTempo(kind, data);
 
     auto renderer = std::make_unique<SRenderer>();
     DUMBFILE* memory = dumbfile_open_memory(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));

@@ -317,6 +317,20 @@ TEST(Decoders, Flt8ModulesPlayAsTheirEightChannelForm) {
     EXPECT_TRUE(ea == eb);
 }
 
+// Modules whose header gives a tempo of 0 (DUMB would divide by it) open at the default tempo.
+TEST(Decoders, ModulesWithATempoOfZeroOpen) {
+    auto engine = makeEngine();
+    for (const char* name : {"it-tempo-0.it", "s3m-tempo-0.s3m", "xm-tempo-0.xm"}) {
+        SCOPED_TRACE(name);
+        const Bytes bytes = readFile(std::string(QS_SOURCE_DIR) + "/fuzz/sounds/crashes/" + name);
+        ASSERT_FALSE(bytes.empty());
+        krx::RefPtr<IAudioStream> s = openStream(engine.get(), bytes, name);
+        ASSERT_TRUE(s);
+        std::vector<int16_t> frames(2 * 4096);
+        EXPECT_EQ(s->readFrames(frames.data(), 4096), 4096);
+    }
+}
+
 // Truncated and corrupted files of every format: no crash, nothing or something played, and
 // for a refused file at most the cause and the line saying no loader took it.
 TEST(Decoders, DamagedFilesAreRefusedOrPlayedSafely) {
