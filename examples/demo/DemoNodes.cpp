@@ -1,9 +1,10 @@
-// The demo's nodes part: a title in a system font over the hall, a button with a hover look, a
-// billboard sprite, and a small panorama tour ("Tour") reached through a portal hotspot in the
+// The demo's nodes part: a title in a system font over the hall, a button with a hover look that
+// a click takes to the tour, a billboard sprite, and a small panorama tour ("Tour") reached through a portal hotspot in the
 // hall, whose two hotspots lead back to the hall and on to the garden.
 #include "DemoKit.h"
 
 #include "COrvel2DOverlaySceneNode.h"
+#include "COrvelAnimatorOnClick.h"
 #include "COrvelBillboardSceneNode.h"
 #include "COrvelDocument.h"
 #include "EOrvelChunkIds.h"
@@ -11,6 +12,8 @@
 #include "COrvelHotspotSceneNode.h"
 #include "COrvelMemoryWriteFile.h"
 #include "COrvelScene.h"
+#include "CQSActionHandler.h"
+#include "CQSActionSwitchToScene.h"
 #include "IImage.h"
 #include "IReadFile.h"
 #include "ISceneManager.h"
@@ -93,11 +96,22 @@ void addDemoNodes(SDemo& demo) {
     button->Height = 0.08f;
     button->BackgroundColor = core::SColor(0xC0304070);
     button->DrawText = true;
-    button->Text = "Yellow portal: tour";
+    button->Text = "Click: panorama tour";
     button->FontName = "#fnt_11;Default;Arial;Normal;Normal;False";
     button->OnHoverAnimate = true;
     button->OnHoverTextColor = core::SColor(0xFF202020);
     button->OnHoverBackgroundColor = core::SColor(0xC0F0E0A0);
+    {
+        RefPtr<CQSActionHandler> list = adoptRef(new CQSActionHandler(nullptr, nullptr));
+        auto* toTour = new CQSActionSwitchToScene();
+        toTour->SceneName = "Tour";
+        list->addAction(toTour);
+        toTour->releaseReference();
+        auto* click = new COrvelAnimatorOnClick(hall);
+        click->setActions(list.get());
+        button->addAnimator(click);
+        click->releaseReference();
+    }
 
     auto* billboard = new COrvelBillboardSceneNode(hall->getRootSceneNode(), hall, -1, core::vector3df(0, 22, 10),
                                                    core::dimension2d<f32>(10, 10));
@@ -116,8 +130,17 @@ void addDemoNodes(SDemo& demo) {
     tour->rebuild();
     ISceneManager* m = tour->getSceneManager();
     m->setBackgroundColor(core::SColor(0xFF302018));
-    if (auto* panorama = dynamic_cast<COrvelPanoramaScene*>(tour))
+    if (auto* panorama = dynamic_cast<COrvelPanoramaScene*>(tour)) {
         panorama->setPanoramaTexture(demo.FloorTexture);
+        // The cube is seen from inside: unlit, both sides, the panorama picture on every face.
+        if (ISceneNode* cube = panorama->getCubeNode())
+            for (u32 i = 0; i < cube->getMaterialCount(); ++i) {
+                video::SMaterial& material = cube->getMaterial(i);
+                material.Lighting = false;
+                material.BackfaceCulling = false;
+                material.setTexture(0, demo.FloorTexture);
+            }
+    }
     addHotspot(m, "Back to the hall", core::vector3df(-30, 0, 40), portal, "Hall");
     addHotspot(m, "On to the garden", core::vector3df(30, 5, 40), sprite, "Garden");
     addCamera(m, core::vector3df(0, 0, 0), core::vector3df(0, 0, 50));
