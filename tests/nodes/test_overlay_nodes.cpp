@@ -2,7 +2,15 @@
 // byte for byte, every truncation read safely), billboards facing the camera from several
 // directions, the dummy matrix placing children, overlay placement, attributes, hover look and
 // hostile fields, hotspot projection and clicks running their settings.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -387,6 +395,42 @@ TEST_F(SceneTest, HotspotProjectsDrawsAndRunsItsClickSettings) {
     EXPECT_EQ(scripts.size(), 1u);
     COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     services->setControlInterface(nullptr);
+}
+
+// A click on a website hotspot hands the address, as one argument, to the xdg-open found on
+// PATH; an address that is not http or https never reaches it.
+TEST_F(SceneTest, HotspotOpensOnlyWebAddressesThroughXdgOpen) {
+    const std::string dir = std::string(QS_BINARY_DIR) + "/tests/nodes/fake_xdg_open";
+    const std::string record = dir + "/opened.txt";
+    mkdir(dir.c_str(), 0700);
+    std::remove(record.c_str());
+    const std::string script = dir + "/xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" << record << "\"\n";
+    chmod(script.c_str(), 0700);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (dir + ":" + savedPath).c_str(), 1);
+
+    auto spot = adoptRef(new COrvelHotspotSceneNode(nullptr, manager.get()));
+    spot->getData().OpenWebsite = true;
+    for (const c8* address : {"file:///etc/passwd", "javascript:alert(1)", "https://example.org/a b"}) {
+        spot->getData().Website = address;
+        spot->runClickActions();
+    }
+    spot->getData().Website = "https://example.org/q?x=1;touch${IFS}pwned&y='2'";
+    spot->runClickActions();
+
+    std::string opened;
+    for (int i = 0; i < 200 && opened.empty(); ++i) {
+        std::ifstream in(record);
+        std::stringstream text;
+        text << in.rdbuf();
+        opened = text.str();
+        if (opened.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(opened, "1|https://example.org/q?x=1;touch${IFS}pwned&y='2'\n");
 }
 
 } // namespace
