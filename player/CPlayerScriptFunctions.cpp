@@ -36,10 +36,19 @@ scene::ISceneManager* currentScene() {
 // The node argument at index when it lies in the player's current scene.
 scene::ISceneNode* currentNode(const CScriptCall& call, s32 index) { return call.nodeIn(currentScene(), index); }
 
+// Script pixel coordinates are held within +-2^29, so that the driver's widths, heights and
+// clipping sums of any rectangle stay inside 32 bits; every screen lies far inside.
+constexpr s32 PIXEL_LIMIT = 1 << 29;
+
+s32 pixelFrom(const CScriptCall& call, s32 index) {
+    const s32 value = call.arguments()->getAsInt(index);
+    return value < -PIXEL_LIMIT ? -PIXEL_LIMIT : value > PIXEL_LIMIT ? PIXEL_LIMIT : value;
+}
+
 // A pixel rectangle from four arguments from index (converted with clamping).
 core::rect<s32> rectFrom(const CScriptCall& call, s32 index) {
-    io::IAttributes* a = call.arguments();
-    return core::rect<s32>(a->getAsInt(index), a->getAsInt(index + 1), a->getAsInt(index + 2), a->getAsInt(index + 3));
+    return core::rect<s32>(pixelFrom(call, index), pixelFrom(call, index + 1), pixelFrom(call, index + 2),
+                           pixelFrom(call, index + 3));
 }
 
 core::line3df lineFrom(const CScriptCall& call, s32 index) {
@@ -204,7 +213,7 @@ SQInteger qsbGet3DPosFrom2DPos(HSQUIRRELVM vm) {
     scene::ISceneCollisionManager* collision = manager ? manager->getCollisionManager() : nullptr;
     if (call.count() != 2 || !collision)
         return 0;
-    const core::position2di pixel(call.arguments()->getAsInt(0), call.arguments()->getAsInt(1));
+    const core::position2di pixel(pixelFrom(call, 0), pixelFrom(call, 1));
     const core::vector3df end = collision->rayFromScreenPoint(pixel).end;
     call.engine()->pushVector3d(end.X, end.Y, end.Z);
     return 1;

@@ -103,6 +103,9 @@ function frame() {
     qsbDrawTextureRectangleWithAlpha("clear.tga", 100, 0, 140, 30);
     qsbDrawTextureRectangle("missing.tga", 0, 0, 160, 120);
     qsbDrawColoredRectangle(0xFFFF0000);
+    // Below the picture, as wide as 32 bits allow: nothing seen, no overflow in the driver.
+    qsbDrawTextureRectangle("clear.tga", -2147483647 - 1, 200, 0x7FFFFFFF, 300);
+    qsbDrawColoredRectangle(0xFFFF0000, -2147483647 - 1, 200, 0x7FFFFFFF, 300);
 }
 qsbRegisterOnFrameEvent("frame");
 )");
@@ -115,6 +118,7 @@ qsbRegisterOnFrameEvent("frame");
     EXPECT_EQ(pixel(120, 15), script_test::START_BACKGROUND);
     // The rectangle drawn by the script's start, outside the frame handler, is not there.
     EXPECT_EQ(pixel(10, 100), script_test::START_BACKGROUND);
+    EXPECT_EQ(Err.find("runtime error"), std::string::npos) << Err;
 }
 
 TEST_F(ScriptDrawing, ScriptMovesAndHidesNodesSeenInThePicture) {
