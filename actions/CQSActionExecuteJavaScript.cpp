@@ -4,7 +4,6 @@
 #include "COrvelDeserializer.h"
 #include "COrvelSerializer.h"
 #include "IAttributes.h"
-#include "krxActionSupport.h"
 
 namespace krx {
 namespace scene {
@@ -15,13 +14,10 @@ IQSAction* CQSActionExecuteJavaScript::duplicate() {
     return copy;
 }
 
+// The text is meant for a browser; this player keeps it for the editor and runs nothing.
 void CQSActionExecuteJavaScript::run(ISceneNode* node, ISceneManager* manager) {
-    if (!node || !manager || Script.empty())
-        return;
-    if (runActionScript(Script.charData()))
-        return;
-    static bool logged = false;
-    logActionOnce(logged, "The execute script action cannot run: no script engine is running");
+    (void)node;
+    (void)manager;
 }
 
 void CQSActionExecuteJavaScript::writeAttributes(io::IAttributes* out, ISceneManager* manager) {

@@ -1,5 +1,5 @@
-// CQSActionExecuteJavaScript (action 7): script text stored with the action, run by the player's
-// script engine (through the installed action script runner) when one is running.
+// CQSActionExecuteJavaScript (action 7): browser script text stored with the action and written
+// back; running the action does nothing in the player.
 #pragma once
 
 #include "IQSAction.h"

@@ -4,7 +4,6 @@
 #include "COrvelDeserializer.h"
 #include "COrvelSerializer.h"
 #include "IAttributes.h"
-#include "krxOpenWebAddress.h"
 
 namespace krx {
 namespace scene {
@@ -16,11 +15,10 @@ IQSAction* CQSActionOpenWebpage::duplicate() {
     return copy;
 }
 
+// The address and target window are kept for the editor; this player opens nothing.
 void CQSActionOpenWebpage::run(ISceneNode* node, ISceneManager* manager) {
-    if (!node || !manager)
-        return;
-    // Addresses other than http: and https: are logged and ignored there.
-    os::openWebAddress(Url.charData());
+    (void)node;
+    (void)manager;
 }
 
 void CQSActionOpenWebpage::writeAttributes(io::IAttributes* out, ISceneManager* manager) {

@@ -1,5 +1,5 @@
-// CQSActionOpenWebpage (action 8): opens a web address in the user's browser. Only http: and
-// https: addresses are opened; anything else is logged and ignored.
+// CQSActionOpenWebpage (action 8): a web address and target window stored with the action and
+// written back; running the action does nothing in the player.
 #pragma once
 
 #include "IQSAction.h"
@@ -11,7 +11,6 @@ namespace scene {
 class CQSActionOpenWebpage : public IQSAction {
 public:
     core::stringc Url = "http://";
-    // Stored and written back; a browser window is always a new one here.
     core::stringc Target = "_blank";
 
     s32 getType() const override { return EQSAT_OPEN_WEBPAGE; }

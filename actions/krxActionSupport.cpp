@@ -76,31 +76,9 @@ s32 truncateToS32(f64 value) {
     return static_cast<s32>(value);
 }
 
-void logActionOnce(bool& alreadyLogged, const c8* text) {
-    if (alreadyLogged)
-        return;
-    alreadyLogged = true;
-    os::log(text, ELL_WARNING);
-}
-
 IQSControlInterface* getActionControlInterface() {
     krxedit::KrxEditServices* services = krxedit::getServices();
     return services ? services->getControlInterface() : nullptr;
-}
-
-namespace {
-ActionScriptRunner& scriptRunner() {
-    static ActionScriptRunner runner;
-    return runner;
-}
-} // namespace
-
-void setActionScriptRunner(ActionScriptRunner runner) { scriptRunner() = std::move(runner); }
-
-bool runActionScript(const c8* text) {
-    // A copy: the script may replace the runner while it runs.
-    const ActionScriptRunner runner = scriptRunner();
-    return runner && text && runner(text);
 }
 
 } // namespace scene

@@ -1,9 +1,7 @@
 // What many actions share: the node selection of the editor (a node id or "the current node"),
-// with its attribute form, warnings logged once per process, access to the player's control
-// interface through the services object, and the runner of script text.
+// with its attribute form, and access to the player's control interface through the services
+// object.
 #pragma once
-
-#include <functional>
 
 #include "krxString.h"
 #include "krxTypes.h"
@@ -45,18 +43,8 @@ struct SQSNodeSelection {
 // value without its fraction, held to the s32 range; NaN gives 0.
 s32 truncateToS32(f64 value);
 
-// Logs text as a warning the first time a given flag is passed; later calls do nothing.
-void logActionOnce(bool& alreadyLogged, const c8* text);
-
 // The player's control interface through the services object, or null.
 IQSControlInterface* getActionControlInterface();
-
-// Runs script text for the execute-script action; true when it ran. The running player installs
-// one over its script engine.
-using ActionScriptRunner = std::function<bool(const c8* text)>;
-void setActionScriptRunner(ActionScriptRunner runner);
-// Runs text with the installed runner; false without one.
-bool runActionScript(const c8* text);
 
 } // namespace scene
 } // namespace krx

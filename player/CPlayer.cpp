@@ -99,8 +99,6 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
 
     Services->setControlInterface(this);
     Services->setDocument(Document.get());
-    scene::setActionScriptRunner(
-        [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
     scene::COrvelHotspotSceneNode::setScriptTextRunner(
         [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
 
@@ -141,7 +139,6 @@ void CPlayer::setCloseOnEscape(bool close) {
 }
 
 CPlayer::~CPlayer() {
-    scene::setActionScriptRunner(nullptr);
     scene::COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     for (SInitializedSceneData& entry : InitializedScenes) {
         if (entry.WorldSelector)

@@ -110,7 +110,6 @@ struct SActionServices {
     }
     ~SActionServices() {
         scene::setTriggerTimeSource(nullptr);
-        scene::setActionScriptRunner(nullptr);
     }
 };
 

@@ -330,15 +330,11 @@ TEST(Actions, ScenesCamerasScriptsAndOverlayText) {
     runOn(notCamera, button, s.M);
     EXPECT_EQ(s.Services.Control.Calls, (std::vector<std::string>{"scene Second", "camera Camera"}));
 
-    std::string ran;
-    scene::setActionScriptRunner([&](const c8* text) {
-        ran = text;
-        return true;
-    });
+    // Browser script and web addresses are kept for the editor; running them does nothing.
     auto* script = new scene::CQSActionExecuteJavaScript();
-    script->Script = "x <- 1;";
+    script->Script = "window.close();";
     runOn(script, button, s.M);
-    EXPECT_EQ(ran, "x <- 1;");
+    EXPECT_EQ(s.Services.Control.Calls.size(), 2u);
 
     // Only complete http and https addresses are opened; the rest is ignored.
     EXPECT_FALSE(os::isOpenableWebAddress("file:///etc/passwd"));

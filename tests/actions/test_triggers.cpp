@@ -5,9 +5,7 @@
 
 #include "ActionTestKit.h"
 #include "COrvelDocumentDump.h"
-#include "CQSActionExecuteJavaScript.h"
 #include "CQSActionSwitchToScene.h"
-#include "krxActionSupport.h"
 #include "ICameraSceneNode.h"
 #include "IAttributes.h"
 #include "SEvent.h"
@@ -17,6 +15,23 @@ using namespace krx;
 using namespace qs_test;
 
 namespace {
+
+// Takes node id Id out of the scene when run, as a script run by an action may.
+class CDetachNodeAction : public scene::IQSAction {
+public:
+    explicit CDetachNodeAction(s32 id) : Id(id) {}
+    s32 getType() const override { return scene::EQSAT_EXECUTE_JAVASCRIPT; }
+    scene::IQSAction* duplicate() override { return new CDetachNodeAction(Id); }
+    void run(scene::ISceneNode*, scene::ISceneManager* manager) override {
+        if (scene::ISceneNode* node = manager ? manager->findNodeById(Id) : nullptr)
+            node->detach();
+    }
+    void writeAttributes(io::IAttributes*, scene::ISceneManager*) override {}
+    void readAttributes(io::IAttributes*, scene::ISceneManager*) override {}
+    void writeToDocument(scene::COrvelSerializer*) override {}
+    void readFromDocument(scene::COrvelDeserializer*) override {}
+    s32 Id;
+};
 
 struct STriggerScene {
     SMotionEngine Engine;
@@ -109,11 +124,10 @@ TEST(Triggers, KeysFireOnTheirEdgeWithinASecond) {
 
 TEST(Triggers, ANodeRemovedByItsOwnActionsWhileAnotherTriggerFires) {
     STriggerScene s;
-    // Key K on the goal: a script that takes the goal out of the scene, then a toggle of the
+    // Key K on the goal: an action that takes the goal out of the scene, then a toggle of the
     // (now detached) current node and a scene switch; key D opens the door in the same frame.
     scene::ISceneNode* goal = s.node(14);
-    auto* script = new scene::CQSActionExecuteJavaScript();
-    script->Script = "remove the goal";
+    auto* script = new CDetachNodeAction(14);
     auto* leave = new scene::CQSActionSwitchToScene();
     leave->SceneName = "Second";
     auto* removeKey = new scene::COrvelAnimatorOnKeyPress(s.M);
@@ -121,11 +135,6 @@ TEST(Triggers, ANodeRemovedByItsOwnActionsWhileAnotherTriggerFires) {
     removeKey->setActions(qs_samples::actionList({script, qs_samples::visibilityAction(2, -1, true), leave}).get());
     goal->addAnimator(removeKey);
     removeKey->releaseReference();
-    scene::setActionScriptRunner([&s](const c8*) {
-        if (scene::ISceneNode* node = s.node(14))
-            node->detach();
-        return true;
-    });
     s.frame(10); // the new trigger registers
     s.key(KEY_KEY_K, true);
     s.key(KEY_KEY_D, true);
