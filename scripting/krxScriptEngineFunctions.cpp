@@ -428,6 +428,8 @@ SQInteger qsbSetSceneNodeAnimationSpeed(HSQUIRRELVM vm) {
         const f32 speed = call.arguments()->getAsFloat(1);
         if (std::isfinite(speed))
             setNodeAnimationSpeed(node, speed);
+        else
+            call.log("Could not set animation, the value is not a finite number.");
     });
 }
 

@@ -437,6 +437,7 @@ TEST_F(ScriptEngineTest, AnimatedMeshNodes) {
     run("qsbSetSceneNodeAnimationLoop(w, true); qsbSetSceneNodeAnimationSpeed(w, 0.0/0.0);");
     EXPECT_TRUE(node->getLoopMode());
     EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 2.5f);
+    EXPECT_TRUE(logged("Could not set animation, the value is not a finite number."));
     // Other node kinds are left alone.
     EXPECT_TRUE(run("qsbSetSceneNodeAnimation(qsbGetRootSceneNode(), \"All\");").empty());
 }
