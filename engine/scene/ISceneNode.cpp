@@ -37,6 +37,35 @@ void ISceneNode::registerForRendering() {
         Children[i]->registerForRendering();
 }
 
+namespace {
+
+// Calls visit for each entry of list as it stood at the call, holding a reference to each, and
+// skips an entry for which stillListed is false when its turn comes: the visits may add, remove
+// or release entries.
+template <class T, class StillListed, class Visit>
+void visitSnapshot(const core::array<T*>& list, StillListed stillListed, Visit visit) {
+    constexpr u32 inlineCount = 8;
+    T* inlineItems[inlineCount];
+    std::vector<T*> heapItems;
+    const u32 count = list.size();
+    T** items = inlineItems;
+    if (count > inlineCount) {
+        heapItems.resize(count);
+        items = heapItems.data();
+    }
+    for (u32 i = 0; i < count; ++i) {
+        items[i] = list[i];
+        items[i]->addReference();
+    }
+    for (u32 i = 0; i < count; ++i)
+        if (stillListed(items[i]))
+            visit(items[i]);
+    for (u32 i = 0; i < count; ++i)
+        items[i]->releaseReference();
+}
+
+} // namespace
+
 void ISceneNode::animate(u32 timeMs) {
     if (!IsVisible)
         return;
@@ -44,33 +73,19 @@ void ISceneNode::animate(u32 timeMs) {
     // An animator may detach or release this node; keep it alive until the traversal is done.
     const RefPtr<ISceneNode> self = RefPtr<ISceneNode>::grab(this);
 
-    if (!Animators.empty()) {
-        // Run over a snapshot so that animators may remove themselves or others; one that was
-        // removed before its turn does not run.
-        constexpr u32 inlineCount = 8;
-        ISceneNodeAnimator* inlineList[inlineCount];
-        std::vector<ISceneNodeAnimator*> heapList;
-        const u32 count = Animators.size();
-        ISceneNodeAnimator** list = inlineList;
-        if (count > inlineCount) {
-            heapList.resize(count);
-            list = heapList.data();
-        }
-        for (u32 i = 0; i < count; ++i) {
-            list[i] = Animators[i];
-            list[i]->addReference();
-        }
-        for (u32 i = 0; i < count; ++i)
-            if (Animators.linear_search(list[i]) >= 0)
-                list[i]->animateNode(this, timeMs);
-        for (u32 i = 0; i < count; ++i)
-            list[i]->releaseReference();
-    }
+    // Animators may remove themselves or others; one removed before its turn does not run.
+    if (!Animators.empty())
+        visitSnapshot(
+            Animators, [this](ISceneNodeAnimator* a) { return Animators.linear_search(a) >= 0; },
+            [this, timeMs](ISceneNodeAnimator* a) { a->animateNode(this, timeMs); });
 
     updateWorldTransform();
 
-    for (u32 i = 0; i < Children.size(); ++i)
-        Children[i]->animate(timeMs);
+    // A child's animators may take it or its siblings out of this node; the others still animate.
+    if (!Children.empty())
+        visitSnapshot(
+            Children, [this](ISceneNode* child) { return child->Parent == this; },
+            [timeMs](ISceneNode* child) { child->animate(timeMs); });
 }
 
 // ---- identity ------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
             node->removeAnimator(this);
         if (RemoveOther)
             node->removeAnimator(RemoveOther);
+        if (DetachNode)
+            DetachNode->detach();
     }
     ISceneNodeAnimator* duplicate(ISceneNode*, ISceneManager*) override {
         return Copyable ? new TestAnimator(Log, (Label + "'").c_str(), Type) : nullptr;
@@ -71,6 +73,7 @@ public:
     s32 Type;
     bool RemoveSelf = false;
     bool Copyable = true;
+    ISceneNode* DetachNode = nullptr;
     ISceneNodeAnimator* RemoveOther = nullptr;
 };
 
@@ -320,6 +323,30 @@ TEST(SceneNodeAnimators, RunInOrderBeforeChildrenAndSurviveSelfRemoval) {
     remover->releaseReference();
     root.animate(50);
     EXPECT_EQ(log, (std::vector<std::string>{"remover@50", "child@50"}));
+}
+
+TEST(SceneNodeAnimators, ChildrenTakenOutDuringThePassLeaveTheirSiblingsAnimating) {
+    // Children a, b, c, d: a takes itself out, b takes d out before d's turn; c still animates
+    // this frame and d, no longer a child, does not.
+    std::vector<std::string> log;
+    TestNode root(nullptr);
+    std::vector<TestNode*> children;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        auto* child = new TestNode(&root);
+        auto* animator = new TestAnimator(&log, label);
+        child->addAnimator(animator);
+        animator->releaseReference();
+        children.push_back(child);
+    }
+    RefPtr<ISceneNode> keepD = RefPtr<ISceneNode>::grab(children[3]);
+    for (TestNode* child : children)
+        child->releaseReference();
+    static_cast<TestAnimator*>(children[0]->getAnimators()[0])->DetachNode = children[0];
+    static_cast<TestAnimator*>(children[1]->getAnimators()[0])->DetachNode = children[3];
+
+    root.animate(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@10", "b@10", "c@10"}));
+    EXPECT_EQ(root.getChildren().size(), 2u);
 }
 
 TEST(SceneNodeAnimators, InvisibleNodeHidesItsSubtree) {
