@@ -230,9 +230,20 @@ void COrvel2DOverlaySceneNode::render() {
     }
 }
 
+void COrvel2DOverlaySceneNode::setText(const c8* text) {
+    Text = text ? text : "";
+    requestFontOnce();
+}
+
+void COrvel2DOverlaySceneNode::requestFontOnce() {
+    if (!FontRequested && DrawText && !Text.empty())
+        updateFont();
+}
+
 void COrvel2DOverlaySceneNode::updateFont() {
     if (!DrawText || !Environment)
         return;
+    FontRequested = true;
     RefPtr<COrvelFontManager> manager =
         RefPtr<COrvelFontManager>::adopt(new COrvelFontManager(Environment->getVideoDriver(), Environment));
     if (gui::IGUIFont* font = manager->getFont(FontName.charData()))
@@ -264,6 +275,7 @@ ISceneNode* COrvel2DOverlaySceneNode::clone(ISceneNode* newParent, ISceneManager
     copy->FontName = FontName;
     copy->TextColor = TextColor;
     copy->Font = Font;
+    copy->FontRequested = FontRequested;
     copy->OnHoverAnimate = OnHoverAnimate;
     copy->OnHoverSetTextColor = OnHoverSetTextColor;
     copy->OnHoverTextColor = OnHoverTextColor;
@@ -406,6 +418,8 @@ void COrvel2DOverlaySceneNode::readAttributes(io::IAttributes* in, const io::SAt
     }
     if (DrawText != oldDrawText || !(FontName == oldFontName))
         updateFont();
+    else
+        requestFontOnce();
 
     OnHoverAnimate = in->getAsBool("OnHover Animate");
     if (OnHoverAnimate) {

@@ -50,7 +50,8 @@ public:
     void setHoverImage(video::ITexture* texture) { HoverImage.resetGrab(texture); }
     video::ITexture* getImage() const { return Image.get(); }
     video::ITexture* getHoverImage() const { return HoverImage.get(); }
-    void setText(const c8* text) { Text = text ? text : ""; }
+    // A first non-empty text of a drawn-text overlay also makes its font (see requestFontOnce).
+    void setText(const c8* text);
     const core::stringc& getText() const { return Text; }
     // With DrawText and an environment: the font manager's font of FontName replaces Font when
     // it makes one.
@@ -99,6 +100,10 @@ private:
     void drawImage(video::IVideoDriver* driver, video::ITexture* texture, const core::rect<s32>& dest,
                    const core::dimension2d<s32>& screen, const core::rect<s32>& viewport) const;
 
+    // updateFont for an overlay whose font was never asked for, once it draws a non-empty text:
+    // an overlay stored with an empty text (a score filled in later) still gets its own font.
+    void requestFontOnce();
+
     gui::IGUIEnvironment* Environment;
     RefPtr<gui::ICursorControl> CursorControl;
     core::aabbox3df Box = core::aabbox3df(core::vector3df(0, 0, 0), core::vector3df(0, 0, 0));
@@ -106,6 +111,7 @@ private:
     RefPtr<video::ITexture> HoverImage;
     RefPtr<gui::IGUIFont> Font;
     u32 LeadingValue = 0;
+    bool FontRequested = false;
 };
 
 } // namespace scene

@@ -260,6 +260,28 @@ TEST_F(OverlayTest, HoverLookFollowsTheCursor) {
               std::vector<std::string>{"draw2DRectangle 100,100,228,164 ff00ff00"});
 }
 
+// A label stored without text (a score filled in later) gets its own font with its first text,
+// whether an action sets it or the attributes do.
+TEST_F(OverlayTest, FirstTextOfAnEmptyLabelMakesItsFont) {
+    for (bool throughAttributes : {false, true}) {
+        COrvel2DOverlaySceneNode* node = overlay();
+        node->DrawText = true;
+        node->FontName = "#fnt_12;Default;Arial;Normal;Normal;False";
+        gui::IGUIFont* builtIn = environment->getDefaultFont();
+        ASSERT_EQ(node->getFont(), builtIn);
+        if (throughAttributes) {
+            RefPtr<io::CAttributes> attributes = adoptRef(new io::CAttributes(driver.get()));
+            node->writeAttributes(attributes.get());
+            attributes->setString("Text", "Score: 7");
+            node->readAttributes(attributes.get());
+        } else {
+            node->setText("Score: 7");
+        }
+        EXPECT_NE(node->getFont(), builtIn) << throughAttributes;
+        EXPECT_NE(node->getFont(), nullptr) << throughAttributes;
+    }
+}
+
 TEST_F(OverlayTest, HostileFieldsDrawNothingWrongAndNeverCrash) {
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     COrvel2DOverlaySceneNode* broken = overlay();
