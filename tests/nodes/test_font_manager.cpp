@@ -129,7 +129,8 @@ TEST_F(FontManagerTest, HostileDescriptionsGiveNoFontOrAFallbackFace) {
 
     // Unknown faces and path-like names are drawn with a fallback face, inside the directory.
     const c8* const fallback[] = {"#fnt_9;x;No Such Face Anywhere;n;n;f", "#fnt_9;x;../../../tmp/evil;n;n;f",
-                                  "#fnt_9;x;;n;n;f", "#fnt_100000;x;DejaVu Sans;n;n;f"};
+                                  "#fnt_9;x;;n;n;f", "#fnt_100000;x;DejaVu Sans;n;n;f",
+                                  "#fnt_9;x;\xC3\x28\xFF\x80 Latin-1 \xE9;n;n;f"};
     for (const c8* text : fallback)
         EXPECT_NE(manager->getFont(text), nullptr) << text;
     SOrvelFontDescription d;
