@@ -81,7 +81,7 @@ core::stringc makeSafeFileName(const c8* name, u32 maxLength) {
     for (const c8* c = name ? name : ""; *c && safe.size() < maxLength; ++c) {
         const c8 ch = *c;
         const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                           ch == '-' || ch == '_';
+                           ch == '-' || ch == '_' || ch == ' ';
         safe += plain ? ch : '_';
     }
     if (safe.empty())

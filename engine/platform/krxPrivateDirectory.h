@@ -12,8 +12,9 @@ namespace os {
 // run; the path has no trailing slash. Empty (and one logged line) when none can be made.
 core::stringc getPrivateDirectory();
 
-// name with every character outside A-Z, a-z, 0-9, '-' and '_' replaced by '_', cut to maxLength
-// characters; "_" for an empty name. Safe as one path component.
+// name with every character outside A-Z, a-z, 0-9, '-', '_' and the space replaced by '_', cut to
+// maxLength characters; "_" for an empty name. Safe as one path component (not "." or "..", no
+// separator), and face names such as "Times New Roman" stay as they are.
 core::stringc makeSafeFileName(const c8* name, u32 maxLength = 120);
 
 } // namespace os

@@ -115,7 +115,7 @@ TEST_F(FontManagerTest, BoldAndItalicDrawHeavierAndSlanted) {
     const u64 regularInk = ink(regular);
     EXPECT_GT(ink(bold), regularInk + regularInk / 10);
     EXPECT_NE(ink(italic), regularInk);
-    EXPECT_EQ(COrvelFontManager::getSheetFileName(bold), core::stringc("quillstone_Liberation_Sans_20_t_f.bmp"));
+    EXPECT_EQ(COrvelFontManager::getSheetFileName(bold), core::stringc("quillstone_Liberation Sans_20_t_f.bmp"));
 }
 
 TEST_F(FontManagerTest, HostileDescriptionsGiveNoFontOrAFallbackFace) {
