@@ -1,7 +1,8 @@
 // fuzz_qsb — turns the input into a script of qsb calls with arbitrary arguments (numbers
 // including NaN, infinities and huge values, empty and long strings, null, vectors, tables,
 // nodes of the scene, of another scene and removed ones) and runs it in a player over the null
-// driver, at start, in the key handlers and in the frame handler (where drawing is allowed).
+// driver, at start, in the key handler (inside a coroutine) and in the frame handler (where drawing
+// is allowed; inside a method).
 // Every input gets a fresh player.
 #include <cstddef>
 #include <cstdint>
@@ -51,10 +52,10 @@ long <- ""; for (local i = 0; i < 300; i++) long += "Position";
 kept <- [null];
 qsbSwitchToScene("second"); other <- qsbGetSceneNodeFromName("Other"); qsbSwitchToScene("start");
 removed <- qsbCloneSceneNode(qsbGetSceneNodeFromName("Box")); qsbRemoveSceneNode(removed);
-frameCalls <- function() {};
+class frameRunner { function go() {} }
 keyCalls <- function() {};
-function frame() { frameCalls(); }
-function key(k) { keyCalls(); }
+function frame() { frameRunner().go(); }
+function key(k) { local t = newthread(keyCalls); t.call(); }
 qsbRegisterOnFrameEvent("frame");
 qsbRegisterKeyDownEvent("key");
 )";
@@ -102,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             at += used;
         }
     }
-    script += "frameCalls = function() {\n" + frame + "};\n";
+    // The frame calls run inside a method (where `this` is an instance), the key calls in a
+    // coroutine (another VM).
+    script += "class frameRunner { function go() {\n" + frame + "} }\n";
     script += "keyCalls = function() {\n" + key + "};\n";
 
     const std::vector<u8> document = script_test::makeScriptDocument(script);
