@@ -17,7 +17,9 @@ namespace {
 
 constexpr long MAX_MODULE_BYTES = 64L << 20;
 constexpr s32 OUTPUT_RATE = 44100;
-constexpr long MAX_LENGTH = 3600L * 65536; // an hour; longer modules count as of unknown length
+constexpr s32 MAX_LENGTH_SECONDS = 3600; // longer modules count as of unknown length
+// The length is measured by rendering the song once at this fraction of the output rate.
+constexpr s32 MEASURE_DIVISOR = 64;
 
 enum class EModuleKind { Unknown, Mod, S3m, Xm, It };
 
@@ -93,6 +95,29 @@ struct CModuleAudioStream::SRenderer {
     DUH* Duh = nullptr;
     DUH_SIGRENDERER* Renderer = nullptr;
     s32 Position = 0;
+
+    // Frames (at the output rate) until the song ends or loops, or -1 beyond MAX_LENGTH_SECONDS.
+    // DUMB's own run-through at loading is not used: it never returns for some damaged songs.
+    s32 measureLength() const {
+        DUH_SIGRENDERER* measure = duh_start_sigrenderer(Duh, 0, 2, 0);
+        if (!measure)
+            return -1;
+        if (DUMB_IT_SIGRENDERER* it = duh_get_it_sigrenderer(measure))
+            dumb_it_set_loop_callback(it, stopAtLoop, nullptr);
+        constexpr long chunk = 4096;
+        constexpr s64 limit = static_cast<s64>(MAX_LENGTH_SECONDS) * OUTPUT_RATE / MEASURE_DIVISOR;
+        std::vector<s16> scratch(chunk * 2);
+        s64 frames = 0;
+        for (;;) {
+            const long got = duh_render(measure, 16, 0, 1.0f, 65536.0f * MEASURE_DIVISOR / OUTPUT_RATE, chunk,
+                                        scratch.data());
+            frames += got > 0 ? got : 0;
+            if (got < chunk || frames > limit)
+                break;
+        }
+        duh_end_sigrenderer(measure);
+        return frames > limit ? -1 : static_cast<s32>(frames * MEASURE_DIVISOR);
+    }
 
     bool start(s32 frame) {
         if (Renderer)
@@ -170,10 +195,10 @@ CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool na
     if (!memory)
         return nullptr;
     switch (kind) {
-    case EModuleKind::It: renderer->Duh = dumb_read_it(memory); break;
-    case EModuleKind::Xm: renderer->Duh = dumb_read_xm(memory); break;
-    case EModuleKind::S3m: renderer->Duh = dumb_read_s3m(memory); break;
-    default: renderer->Duh = dumb_read_mod(memory); break;
+    case EModuleKind::It: renderer->Duh = dumb_read_it_quick(memory); break;
+    case EModuleKind::Xm: renderer->Duh = dumb_read_xm_quick(memory); break;
+    case EModuleKind::S3m: renderer->Duh = dumb_read_s3m_quick(memory); break;
+    default: renderer->Duh = dumb_read_mod_quick(memory); break;
     }
     dumbfile_close(memory);
     if (!renderer->Duh || !renderer->start(0)) {
@@ -185,9 +210,8 @@ CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool na
     stream->Format.ChannelCount = 2;
     stream->Format.SampleRate = OUTPUT_RATE;
     stream->Format.SampleFormat = ESF_S16;
-    const long length = duh_get_length(renderer->Duh);
-    stream->Format.FrameCount =
-        length <= 0 || length > MAX_LENGTH ? -1 : static_cast<s32>(static_cast<s64>(length) * OUTPUT_RATE / 65536);
+    const s32 length = renderer->measureLength();
+    stream->Format.FrameCount = length > 0 ? length : -1;
     stream->Renderer = std::move(renderer);
     return stream;
 }

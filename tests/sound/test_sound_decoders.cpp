@@ -278,6 +278,16 @@ TEST(Decoders, TrackerModulesAreNotSilent) {
     }
     if (played == 0)
         GTEST_SKIP() << "tecnoballz-data and pingus-data are not installed";
+    // The measured length is where the song really ends (to within a 64th of the output rate).
+    const char* mod = files[0];
+    if (exists(mod)) {
+        auto engine = makeEngine();
+        krx::RefPtr<IAudioStream> s = openStream(engine.get(), readFile(mod), mod);
+        ASSERT_TRUE(s);
+        const s32 length = s->getFormat().FrameCount;
+        EXPECT_GT(length, 44100 * 60);
+        EXPECT_NEAR(static_cast<double>(decodeAll(s.get()).size() / 2), length, 64.0);
+    }
 }
 
 // A Startrekker "FLT8" module (8-channel patterns kept as pairs of 4-channel ones) plays as
@@ -329,6 +339,17 @@ TEST(Decoders, ModulesWithATempoOfZeroOpen) {
         std::vector<int16_t> frames(2 * 4096);
         EXPECT_EQ(s->readFrames(frames.data(), 4096), 4096);
     }
+}
+
+// A damaged module whose song never ends or loops (DUMB's own run-through at loading never
+// returns on it) opens, with a length taken as unknown.
+TEST(Decoders, EndlessModulesOpenWithAnUnknownLength) {
+    auto engine = makeEngine();
+    const Bytes bytes = readFile(std::string(QS_SOURCE_DIR) + "/fuzz/sounds/crashes/mod-endless.mod");
+    ASSERT_FALSE(bytes.empty());
+    krx::RefPtr<IAudioStream> s = openStream(engine.get(), bytes, "endless.mod");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getFormat().FrameCount, -1);
 }
 
 // Truncated and corrupted files of every format: no crash, nothing or something played, and
