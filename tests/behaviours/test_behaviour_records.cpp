@@ -72,7 +72,7 @@ std::string describe(io::IAttributes* a) {
 
 TEST(BehaviourRecords, DocumentRoundTripKeepsEveryBehaviourByteForByte) {
     SMotionEngine engine;
-    const Bytes first = engine.behaviourDocumentBytes();
+    const Bytes first = behaviourDocumentBytes(engine);
     s32 result = -1;
     RefPtr<scene::COrvelDocument> loaded = engine.load(first, &result);
     ASSERT_EQ(result, scene::EOLR_LOADED);

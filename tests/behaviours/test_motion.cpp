@@ -31,7 +31,7 @@ core::vector3df orbiterAt(u32 t) {
 
 TEST(Motion, LoadedBehavioursMoveTheirNodesToThePredictedPlaces) {
     SMotionEngine engine;
-    const Bytes bytes = engine.behaviourDocumentBytes();
+    const Bytes bytes = behaviourDocumentBytes(engine);
     engine.Timer->Now = 0; // the behaviours are created at virtual time 0
     s32 result = -1;
     RefPtr<scene::COrvelDocument> doc = engine.load(bytes, &result);

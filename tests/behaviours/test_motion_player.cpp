@@ -142,7 +142,7 @@ TEST_F(MotionPrograms, PlayerShowsTheFlightAtThePredictedPlaces) {
 
 TEST_F(MotionPrograms, QsdocResavesBehavioursByteForByteAndDumpsTheirAttributes) {
     SMotionEngine engine;
-    const Bytes original = engine.behaviourDocumentBytes();
+    const Bytes original = behaviourDocumentBytes(engine);
     writeBytes(Dir / "in.qsd", original);
     const SRun resave = run(Dir, std::string("'" QSDOC_PATH "' resave '") + (Dir / "in.qsd").string() + "' -o '" +
                                      (Dir / "out.qsd").string() + "'");

@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "CManualTimer.h"
 #include "CMeshBuffer.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "ISceneCollisionManager.h"
-#include "ITimer.h"
 #include "ITriangleSelector.h"
 #include "RefPtr.h"
 #include "SMesh.h"
@@ -108,24 +108,10 @@ inline scene::SMesh* createMesh(const Triangles& triangles) {
     return mesh;
 }
 
-class ManualTimer : public ITimer {
-public:
-    u32 getRealTime() const override { return Now; }
-    u32 getTime() const override { return Now; }
-    void setTime(u32 time) override { Now = time; }
-    void stop() override {}
-    void start() override {}
-    void setSpeed(f32) override {}
-    f32 getSpeed() const override { return 1.0f; }
-    bool isStopped() const override { return false; }
-    void tick() override {}
-    u32 Now = 0;
-};
-
 struct SceneFixture {
     SceneFixture()
         : Driver(adoptRef(video::createNullDriver(nullptr, core::dimension2d<s32>(640, 480)))),
-          Timer(adoptRef(new ManualTimer())),
+          Timer(adoptRef(new qs_test::CManualTimer())),
           Manager(adoptRef(scene::createSceneManager(Driver.get(), nullptr, nullptr, Timer.get()))) {}
 
     scene::ISceneCollisionManager* collision() { return Manager->getCollisionManager(); }
@@ -136,7 +122,7 @@ struct SceneFixture {
     }
 
     RefPtr<video::IVideoDriver> Driver;
-    RefPtr<ManualTimer> Timer;
+    RefPtr<qs_test::CManualTimer> Timer;
     RefPtr<scene::ISceneManager> Manager;
 };
 
