@@ -185,6 +185,9 @@ SQInteger qsbRemoveSceneNode(HSQUIRRELVM vm) {
         call.log("Could not remove node, provided scene node is invalid.");
         return 0;
     }
+    // The root has no parent and stays.
+    if (!node->getParent())
+        return 0;
     call.scriptEngine()->notifyNodeRemoval(node);
     node->detach();
     return 0;

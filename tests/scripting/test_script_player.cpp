@@ -271,6 +271,9 @@ TEST_F(ScriptPlayer, RemovedNodesLeaveTheCollisionWorld) {
     response->releaseReference();
     Player->drawFrame();
     const s32 triangles = Player->getWorldSelector()->getTriangleCount();
+    // The root cannot be removed: the world stays whole.
+    eval("qsbRemoveSceneNode(qsbGetRootSceneNode())");
+    EXPECT_EQ(Player->getWorldSelector()->getTriangleCount(), triangles);
     EXPECT_EQ(eval("qsbGetCollisionPointOfWorldWithLine(1.5, 5, 1.5, 1.5, -5, 1.5)"), "(1.5, 0, 1.5)");
     EXPECT_EQ(eval("(function() { local box = qsbGetSceneNodeFromName(\"Box\"); "
                    "qsbRemoveSceneNode(qsbCloneSceneNode(box)); qsbRemoveSceneNode(qsbGetSceneNodeFromName(\"Floor\")); "
