@@ -69,9 +69,10 @@ bool pickTest(ISceneManager* manager, ISceneNode* node, const core::line3df& lin
     if (node->getType() != ESNT_ORVEL_MESH || !collision || !meshNode || !meshNode->getMesh())
         return true;
     ITriangleSelector* selector = node->getTriangleSelector();
-    RefPtr<ITriangleSelector> created;
     if (!selector) {
-        created = adoptRef(manager->createTriangleSelector(meshNode->getMesh(), node));
+        // Made once and kept by the node, as the click triggers do.
+        RefPtr<ITriangleSelector> created = adoptRef(manager->createTriangleSelector(meshNode->getMesh(), node));
+        node->setTriangleSelector(created.get());
         selector = created.get();
     }
     core::vector3df point;

@@ -2,6 +2,7 @@
 // drawing the skinned mesh per pass, attributes and the document payload.
 #include "COrvelAnimatedMeshSceneNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,11 +88,15 @@ void COrvelAnimatedMeshSceneNode::setCurrentFrame(f32 frame) {
         frame = static_cast<f32>(StartFrame);
     CurrentFrame = core::clamp(frame, static_cast<f32>(StartFrame), static_cast<f32>(EndFrame));
     BeginFrameTime = now();
-    // Playing backwards counts from the end of the range.
+    // The range began (frame - StartFrame) frames ago at the current rate. A range played
+    // backwards begins at its end: the start frame (as setFrameRange sets it) starts it from
+    // there, any other frame lies (EndFrame - frame) frames into it.
+    f64 ago = 0.0;
     if (FramesPerSecond > 0.f)
-        BeginFrameTime -= static_cast<u32>(static_cast<s32>((CurrentFrame - static_cast<f32>(StartFrame)) / FramesPerSecond));
-    else if (FramesPerSecond < 0.f)
-        BeginFrameTime -= static_cast<u32>(static_cast<s32>((static_cast<f32>(EndFrame) - CurrentFrame) / -FramesPerSecond));
+        ago = static_cast<f64>(CurrentFrame - static_cast<f32>(StartFrame)) / FramesPerSecond;
+    else if (FramesPerSecond < 0.f && CurrentFrame != static_cast<f32>(StartFrame))
+        ago = static_cast<f64>(static_cast<f32>(EndFrame) - CurrentFrame) / -FramesPerSecond;
+    BeginFrameTime -= static_cast<u32>(static_cast<s32>(std::clamp(ago, -2.0e9, 2.0e9)));
     if (TransitionTime != 0.f)
         TransitionBlend = 0.f;
 }
@@ -287,7 +292,7 @@ IBoneSceneNode* COrvelAnimatedMeshSceneNode::getBoneNode(const c8* jointName) {
         return nullptr;
     }
     if (static_cast<u32>(number) >= BoneNodes.size() || !BoneNodes[static_cast<u32>(number)]) {
-        os::log("Joint was found in mesh, but is not loaded into node", jointName, ELL_WARNING);
+        os::log("Joint was found in mesh, but is not loaded into node", ELL_WARNING);
         return nullptr;
     }
     return BoneNodes[static_cast<u32>(number)];

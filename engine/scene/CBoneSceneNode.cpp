@@ -27,19 +27,34 @@ void CBoneSceneNode::animate(u32 timeMs) {
     for (const RefPtr<ISceneNodeAnimator>& animator : list)
         if (Animators.linear_search(animator.get()) >= 0)
             animator->animateNode(this, timeMs);
+    // A child's animators may take it or its siblings out of this node; the others still animate.
+    std::vector<RefPtr<ISceneNode>> children;
+    children.reserve(Children.size());
     for (u32 i = 0; i < Children.size(); ++i)
-        Children[i]->animate(timeMs);
+        children.push_back(RefPtr<ISceneNode>::grab(Children[i]));
+    for (const RefPtr<ISceneNode>& child : children)
+        if (child->getParent() == this)
+            child->animate(timeMs);
 }
 
-void CBoneSceneNode::updateAbsolutePositionOfAllChildren() {
-    updateWorldTransform();
-    for (u32 i = 0; i < Children.size(); ++i) {
-        if (IBoneSceneNode* bone = dynamic_cast<IBoneSceneNode*>(Children[i]))
-            bone->updateAbsolutePositionOfAllChildren();
-        else
-            Children[i]->updateWorldTransform();
+namespace {
+
+// Updates node's absolute transformation, then that of every descendant, parents first.
+void updateSubtree(ISceneNode* node) {
+    std::vector<ISceneNode*> stack{node};
+    while (!stack.empty()) {
+        ISceneNode* next = stack.back();
+        stack.pop_back();
+        next->updateWorldTransform();
+        const core::array<ISceneNode*>& children = next->getChildren();
+        for (u32 i = children.size(); i > 0; --i)
+            stack.push_back(children[i - 1]);
     }
 }
+
+} // namespace
+
+void CBoneSceneNode::updateAbsolutePositionOfAllChildren() { updateSubtree(this); }
 
 void CBoneSceneNode::writeAttributes(io::IAttributes* out, const io::SAttributeReadWriteOptions* options) const {
     if (!out)

@@ -78,6 +78,16 @@ TEST_F(NodeFixture, RangesAreClampedAndPlayingOnceEndsWithTheCallback) {
     scene.animateAt(1200);
     EXPECT_EQ(counter->Calls, 2) << "once per pass while it stays at the end";
     EXPECT_FLOAT_EQ(node->getCurrentFrame(), 10.f);
+
+    // Played once backwards, a range set afterwards runs from its end down to its start.
+    node->setAnimationSpeed(-0.01f);
+    node->setFrameRange(0, 10);
+    const u32 begin = scene.Timer->Now;
+    scene.animateAt(begin + 300);
+    EXPECT_NEAR(node->getCurrentFrame(), 7.f, 1e-3f);
+    scene.animateAt(begin + 1100);
+    EXPECT_FLOAT_EQ(node->getCurrentFrame(), 0.f);
+    EXPECT_EQ(counter->Calls, 3);
 }
 
 TEST_F(NodeFixture, NamedAnimationsThroughAttributes) {
@@ -114,10 +124,16 @@ TEST_F(NodeFixture, BoneNodesReadTheAnimationOrControlIt) {
     EXPECT_EQ(node->getJointMode(), scene::EJUOR_READ);
     EXPECT_EQ(node->getBoneNode("nobody"), nullptr);
     EXPECT_EQ(node->getBoneNode(9u), nullptr);
+    // Something carried by the joint, two levels below its bone node, follows it at once.
+    scene::ISceneNode* holder = scene.Manager->addEmptySceneNode(a);
+    scene::ISceneNode* carried = scene.Manager->addEmptySceneNode(holder);
+    carried->setPosition(core::vector3df(0, 2, 0));
     scene.animateAt(500); // frame 5
     node->render();
     EXPECT_NEAR(a->getPosition().X, 5.f, 1e-4f);
     EXPECT_NEAR(a->getAbsoluteTransformation().getTranslation().X, 5.f, 1e-4f);
+    EXPECT_NEAR(carried->getAbsoluteTransformation().getTranslation().X, 5.f, 1e-4f);
+    EXPECT_NEAR(carried->getAbsoluteTransformation().getTranslation().Y, 2.f, 1e-4f);
 
     node->setJointMode(scene::EJUOR_CONTROL);
     a->setPosition(core::vector3df(0, 0, -4));
