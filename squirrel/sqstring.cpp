@@ -20,18 +20,20 @@ namespace {
 // only a prefix of longer ones, which would pile long strings with a common start into one run
 // of the probe table; those get a hash of characters sampled across the whole string here.
 uint32_t hashForInterning(const char* s, size_t len) {
-  uint32_t h;
-  if (len < 64) {
-    h = hashString(s, len);
-  } else {
-    h = (uint32_t)len;
-    size_t step = (len >> 5) | 1;
-    for (size_t l1 = len; l1 >= step; l1 -= step)
-      h = h ^ ((h << 5) + (h >> 2) + (uint32_t)(unsigned char)s[len - l1]);
-  }
+  if (len < 64) return hashString(s, len);
+  uint32_t h = (uint32_t)len;
+  size_t step = (len >> 5) | 1;
+  for (size_t l1 = len; l1 >= step; l1 -= step)
+    h = h ^ ((h << 5) + (h >> 2) + (uint32_t)(unsigned char)s[len - l1]);
   return h;
 }
 }  // namespace
+
+uint32_t CString::hashKeyNow() const {
+  keyHash_ = hashString(data(), len);
+  keyHashed_ = true;
+  return keyHash_;
+}
 
 void CString::destroy() {
   table->remove(this);

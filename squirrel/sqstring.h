@@ -16,14 +16,16 @@ struct CString : CRef {
   CStringTable* table;
   uint32_t len;
   uint32_t internHash;  // position hash in the interning table
-  // Hash as a table key, computed on first use.
+  // Hash as a table key: set on creation below 64 bytes (where it equals the interning hash),
+  // computed when first needed for longer strings, which are seldom keys.
   uint32_t keyHash() const {
-    if (!keyHashed_) {
-      keyHash_ = hashString(data(), len);
-      keyHashed_ = true;
-    }
+    if (__builtin_expect(!keyHashed_, 0)) return hashKeyNow();
     return keyHash_;
   }
+  // For look-ups only: the key hash of every string that has ever been a key. A long string that
+  // never was has its interning hash here, which is as good: no table holds it, so any chain the
+  // look-up walks ends without a match.
+  uint32_t lookupHash() const { return keyHash_; }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
   char* data() { return reinterpret_cast<char*>(this + 1); }
   void destroy() override;
@@ -31,9 +33,11 @@ struct CString : CRef {
 
  private:
   friend struct CStringTable;
-  CString(CStringTable* t, uint32_t l, uint32_t ih) : table(t), len(l), internHash(ih) {}
-  mutable uint32_t keyHash_ = 0;
-  mutable bool keyHashed_ = false;
+  CString(CStringTable* t, uint32_t l, uint32_t ih)
+      : table(t), len(l), internHash(ih), keyHash_(ih), keyHashed_(l < 64) {}
+  [[gnu::noinline]] uint32_t hashKeyNow() const;
+  mutable uint32_t keyHash_;
+  mutable bool keyHashed_;
 };
 
 struct CStringTable {

@@ -71,7 +71,8 @@ void CTable::rehash(bool force) {
   for (uint32_t i = 0; i < oldCount; ++i) {
     if (old[i].key.type == OT_NULL) continue;
     Node* at;
-    room = place(std::move(old[i].key), old[i].hash, at) && room;
+    uint32_t h = hashKey(old[i].key);
+    room = place(std::move(old[i].key), h, at) && room;
     at->val = std::move(old[i].val);
   }
   delete[] old;
@@ -86,26 +87,24 @@ bool CTable::place(SValue&& key, uint32_t hash, Node*& at) {
   Node* mp = &nodes_[hash & (size_ - 1)];
   if (mp->key.type != OT_NULL) {
     Node* f = lastFree_;  // always empty and unchained here
-    Node* other = &nodes_[mp->hash & (size_ - 1)];
+    Node* other = &nodes_[hashKey(mp->key) & (size_ - 1)];
     if (other != mp)
-      while (other && other->next != link(mp)) other = follow(other);
+      while (other && other->next != mp) other = other->next;
     if (other && other != mp) {
-      other->next = link(f);
+      other->next = f;
       f->key = std::move(mp->key);
       f->val = std::move(mp->val);
       f->next = mp->next;
-      f->hash = mp->hash;
       mp->key.setNull();
       mp->val.setNull();
-      mp->next = 0;
+      mp->next = nullptr;
     } else {
       f->next = mp->next;
-      mp->next = link(f);
+      mp->next = f;
       mp = f;
     }
   }
   mp->key = std::move(key);
-  mp->hash = hash;
   ++count_;
   at = mp;
   for (;;) {
@@ -151,7 +150,7 @@ void CTable::clear() {
       dead.push_back(std::move(nodes_[i].key));
       dead.push_back(std::move(nodes_[i].val));
     }
-    nodes_[i].next = 0;
+    nodes_[i].next = nullptr;
   }
   count_ = 0;
   lastFree_ = nodes_ + size_ - 1;

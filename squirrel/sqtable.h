@@ -22,8 +22,7 @@ struct CTable : CCollectable {
   struct Node {
     SValue key;
     SValue val;
-    uint32_t next = 0;  // index + 1 of the next node of the chain, 0 at its end
-    uint32_t hash = 0;  // of the key, while there is one
+    Node* next = nullptr;  // next node of the chain
   };
 
   explicit CTable(CSharedState* ss, uint32_t sizeHint = 0);
@@ -39,15 +38,15 @@ struct CTable : CCollectable {
     Node* n = &nodes_[hash & (size_ - 1)];
     do {
       if (sameValue(n->key, key)) return n;
-      n = follow(n);
+      n = n->next;
     } while (n);
     return nullptr;
   }
   Node* findString(const CString* s) const {
-    Node* n = &nodes_[s->keyHash() & (size_ - 1)];
+    Node* n = &nodes_[s->lookupHash() & (size_ - 1)];
     do {
       if (n->key.type == OT_STRING && n->key.str == s) return n;
-      n = follow(n);
+      n = n->next;
     } while (n);
     return nullptr;
   }
@@ -64,8 +63,6 @@ struct CTable : CCollectable {
   CTable* delegate() const { return delegate_; }
 
  private:
-  Node* follow(const Node* n) const { return n->next ? &nodes_[n->next - 1] : nullptr; }
-  uint32_t link(const Node* n) const { return (uint32_t)(n - nodes_) + 1; }
   void allocNodes(uint32_t n);
   void rehash(bool force);
   bool place(SValue&& key, uint32_t hash, Node*& at);
