@@ -7,7 +7,6 @@
 
 #include "CKrxEditServices.h"
 #include "COrvelDocument.h"
-#include "COrvelHotspotSceneNode.h"
 #include "COrvelScene.h"
 #include "COrvelTypeTable.h"
 #include "CSquirrelScriptEngine.h"
@@ -99,8 +98,6 @@ CPlayer::CPlayer(const SPlayerStartup& startup)
 
     Services->setControlInterface(this);
     Services->setDocument(Document.get());
-    scene::COrvelHotspotSceneNode::setScriptTextRunner(
-        [this](const c8* text) { return ScriptEngine && ScriptEngine->executeText(text); });
 
     if (Debug)
         createDebugConsole();
@@ -139,7 +136,6 @@ void CPlayer::setCloseOnEscape(bool close) {
 }
 
 CPlayer::~CPlayer() {
-    scene::COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     for (SInitializedSceneData& entry : InitializedScenes) {
         if (entry.WorldSelector)
             entry.WorldSelector->releaseReference();
@@ -266,12 +262,16 @@ void CPlayer::logToConsole(const wchar_t* text) {
 void CPlayer::runScriptFile(const c8* fileName) {
     io::IFileSystem* fileSystem = Device->getFileSystem();
     RefPtr<io::IReadFile> file = adoptRef(fileSystem ? fileSystem->openFileForReading(fileName) : nullptr);
-    if (!file) {
+    // A script file beyond this size (a device, a mistaken argument) is not read into memory.
+    constexpr long MAX_SCRIPT_FILE_SIZE = 64L * 1024 * 1024;
+    const bool tooLarge = file && file->getSize() > MAX_SCRIPT_FILE_SIZE;
+    if (!file || tooLarge) {
         core::stringw line = L"Warning: could not open script file ";
         line += core::stringw(fileName);
         logToConsole(line.charData());
         if (EchoScriptOutput)
-            std::fprintf(stderr, "Warning: could not open script file %s\n", fileName);
+            std::fprintf(stderr, "Warning: could not open script file %s%s\n", fileName,
+                         tooLarge ? " (larger than 64 MiB)" : "");
         return;
     }
     const long size = file->getSize();

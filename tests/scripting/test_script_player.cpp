@@ -171,6 +171,12 @@ TEST_F(ScriptPlayer, ScriptFileReplacesTheDocumentScript) {
     EXPECT_EQ(global("from"), "document");
     Player.reset();
 
+    // A file too large to be a script (sparse, 65 MiB) is not read: the document's script runs.
+    fs::resize_file(ScriptFile, 65u << 20);
+    start("from <- \"document\";", ScriptFile.c_str());
+    EXPECT_EQ(global("from"), "document");
+    Player.reset();
+
     start("from <- \"document\";", "/no/such/script.nut", true);
     EXPECT_EQ(global("from"), "document");
     gui::IGUIListBox* console = Player->getDebugConsole();
