@@ -1,9 +1,12 @@
 // The real qsplayer playing documents with sound nodes, its output captured through ALSA's file
 // plug-in (SONVALE_ALSA_DEVICE): a 3D sound left of the camera is louder on the left, a 2D
-// sound keeps its frequency and volume, distance attenuates, a play-once sound ends, and a
-// node naming a missing file leaves the player running silently with one log line.
+// sound keeps its frequency and volume, distance attenuates, a play-once sound ends, an Ogg
+// Vorbis file arrives as sox decodes it, a module is not silent, and a node naming a missing
+// file leaves the player running silently with one log line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +31,7 @@ struct SNode {
     f32 Volume;
     bool As2D;
     bool Missing;
+    const Bytes* Data = nullptr; // the file embedded instead of a sine
 };
 
 struct SRun {
@@ -52,7 +56,7 @@ SRun play(const std::string& tag, const std::vector<SNode>& nodes, const char* d
     s32 id = 10;
     for (const SNode& n : nodes) {
         if (!n.Missing) {
-            const Bytes wav = sineWav(n.Frequency, 0.5, n.Frames);
+            const Bytes wav = n.Data ? *n.Data : sineWav(n.Frequency, 0.5, n.Frames);
             doc->getEmbeddedFiles().add(n.File, scene::EOEK_SOUND, wav.data(), static_cast<u32>(wav.size()));
         }
         auto* node = new scene::COrvel3DSoundSceneNode(m->getRootSceneNode(), m, id++, nullptr, n.Position);
@@ -153,6 +157,48 @@ TEST(SoundPlayer, PlayOnceEndsAndAMissingFileIsSilent) {
     for (size_t at = once.Log.find("missing.wav"); at != std::string::npos; at = once.Log.find("missing.wav", at + 1))
         ++count;
     EXPECT_EQ(count, 1u) << once.Log;
+}
+
+// An embedded Ogg Vorbis file played once in 2D at full volume reaches the device exactly as sox
+// decodes it (44.1 kHz stereo: nothing is resampled); an embedded tracker module is not silent.
+TEST(SoundPlayer, OggAndModuleFilesPlayThroughThePlayer) {
+    const std::string ogg = "/usr/share/sounds/freedesktop/stereo/complete.oga";
+    if (!fs::exists(ogg) || std::system("sox --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sound-theme-freedesktop or sox is not installed";
+    std::ifstream oggIn(ogg, std::ios::binary);
+    const Bytes oggBytes((std::istreambuf_iterator<char>(oggIn)), std::istreambuf_iterator<char>());
+    Frames reference;
+    if (FILE* p = popen(("sox '" + ogg + "' -t raw -e signed-integer -b 16 -L - 2>/dev/null").c_str(), "r")) {
+        int16_t buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 2, 4096, p)) > 0)
+            reference.insert(reference.end(), buffer, buffer + n);
+        pclose(p);
+    }
+    ASSERT_GT(reference.size(), size_t(40000 * 2));
+    SNode node{"complete.ogg", 0, 0, core::vector3df(0, 0, 0), 3, 1.0f, true, false};
+    node.Data = &oggBytes;
+    const SRun run = play("ogg", {node});
+    ASSERT_EQ(run.Status, 0) << run.Log;
+    const size_t at = firstSounding(run.Output), from = firstSounding(reference);
+    // As much of the sound as the run lasted (at least a quarter of a second) is compared; the
+    // last blocks are left out, as the player stops its sounds on the way out.
+    ASSERT_GE(run.Output.size() / 2, at + 11025 + 2048) << run.Log;
+    const size_t count = std::min(reference.size() / 2 - from, run.Output.size() / 2 - at - 2048);
+    size_t differing = 0;
+    for (size_t i = 0; i < count * 2; ++i)
+        differing += std::abs(run.Output[at * 2 + i] - reference[from * 2 + i]) > 1;
+    EXPECT_EQ(differing, 0u);
+
+    std::ifstream modIn(fs::path(QS_SOURCE_DIR) / "fuzz" / "sounds" / "corpus" / "module" / "demo.mod", std::ios::binary);
+    const Bytes modBytes((std::istreambuf_iterator<char>(modIn)), std::istreambuf_iterator<char>());
+    SNode music{"music.mod", 0, 0, core::vector3df(0, 0, 0), 2, 1.0f, true, false};
+    music.Data = &modBytes;
+    const SRun tune = play("module", {music});
+    ASSERT_EQ(tune.Status, 0) << tune.Log;
+    const size_t steadyStart = steadyStartOf(tune);
+    ASSERT_GE(tune.Output.size() / 2, steadyStart + steadyCount) << tune.Log;
+    EXPECT_GT(rms(tune.Output, 0, steadyStart, steadyCount) + rms(tune.Output, 1, steadyStart, steadyCount), 300);
 }
 
 // Without a usable sound device the player runs silently: no sound engine, one line, exit 0.
