@@ -1,38 +1,24 @@
-// Document hotspot: projection, drawing, click handling, attribute set and payload.
+// Document hotspot: projection, drawing, attribute set and payload.
 #include "COrvelHotspotSceneNode.h"
 
 #include <cmath>
 
-#include "CKrxEditServices.h"
 #include "COrvelDeserializer.h"
 #include "COrvelSerializer.h"
 #include "COrvelTextureReference.h"
 #include "COrvelTypeTable.h"
 #include "IAttributes.h"
 #include "ICameraSceneNode.h"
-#include "IQSControlInterface.h"
 #include "ISceneManager.h"
-#include "ISceneNodeAnimator.h"
 #include "IVideoDriver.h"
-#include "SEvent.h"
-#include "krxLog.h"
-#include "krxOpenWebAddress.h"
 
 namespace krx {
 namespace scene {
 
 namespace {
 
-// The document's click trigger behaviour.
-constexpr s32 clickTriggerType = 107;
-
 bool wantsEngineSet(const io::SAttributeReadWriteOptions* options) {
     return options && (options->Flags & io::EARWF_ENGINE_SET);
-}
-
-COrvelHotspotSceneNode::ScriptTextRunner& scriptTextRunner() {
-    static COrvelHotspotSceneNode::ScriptTextRunner runner;
-    return runner;
 }
 
 // Half of size scaled by the screen / viewport ratio, as the image is drawn.
@@ -47,35 +33,10 @@ s32 halfExtent(s32 size, s32 screen, s32 viewport) {
 
 } // namespace
 
-// Records left-button releases for its hotspot; the hotspot acts on them in its animation step.
-class CHotspotClickReceiver : public ISceneNodeAnimator {
-public:
-    explicit CHotspotClickReceiver(COrvelHotspotSceneNode* hotspot) : Hotspot(hotspot) {}
-    void animateNode(ISceneNode* /*node*/, u32 /*timeMs*/) override {}
-    bool handleEvent(const SEvent& event) override {
-        if (Hotspot && event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_LMOUSE_LEFT_UP) {
-            Hotspot->ClickPending = true;
-            Hotspot->ClickPosition = core::position2di(event.MouseInput.X, event.MouseInput.Y);
-        }
-        return false;
-    }
-    COrvelHotspotSceneNode* Hotspot;
-};
-
-void COrvelHotspotSceneNode::setScriptTextRunner(ScriptTextRunner runner) { scriptTextRunner() = std::move(runner); }
-
 COrvelHotspotSceneNode::COrvelHotspotSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id,
                                                const core::vector3df& position)
     : ISceneNode(parent, manager, id, position) {
     AutomaticCulling = EAC_OFF;
-}
-
-COrvelHotspotSceneNode::~COrvelHotspotSceneNode() {
-    if (ClickReceiver) {
-        static_cast<CHotspotClickReceiver*>(ClickReceiver.get())->Hotspot = nullptr;
-        if (ReceiverManager)
-            ReceiverManager->removeEventReceiver(ClickReceiver.get());
-    }
 }
 
 // ---- projection and drawing -----------------------------------------------------------------------
@@ -137,68 +98,6 @@ void COrvelHotspotSceneNode::render() {
         return;
     const core::dimension2d<s32>& size = Image->getOriginalSize();
     driver->draw2DImage(Image.get(), dest, core::rect<s32>(0, 0, size.Width, size.Height), nullptr, nullptr, true);
-}
-
-// ---- clicks -------------------------------------------------------------------------------------
-
-void COrvelHotspotSceneNode::animate(u32 timeMs) {
-    if (IsVisible && SceneManager && SceneManager != ReceiverManager) {
-        if (!ClickReceiver)
-            ClickReceiver = RefPtr<ISceneNodeAnimator>::adopt(new CHotspotClickReceiver(this));
-        if (ReceiverManager)
-            ReceiverManager->removeEventReceiver(ClickReceiver.get());
-        ReceiverManager = SceneManager;
-        ReceiverManager->addEventReceiver(ClickReceiver.get());
-    }
-    ISceneNode::animate(timeMs);
-    if (!ClickPending)
-        return;
-    ClickPending = false;
-    if (!IsVisible)
-        return;
-    io::IAttributes* parameters = SceneManager ? SceneManager->getParameters() : nullptr;
-    if (parameters && parameters->getAsBool("KRX_Editor"))
-        return;
-    // A click trigger on the hotspot decides what a click does; the stored settings act only
-    // for hotspots without one, so a click never runs both.
-    for (u32 i = 0; i < Animators.size(); ++i)
-        if (Animators[i] && Animators[i]->getType() == clickTriggerType)
-            return;
-    const core::rect<s32> hit = getDrawnRect();
-    if (hit.getWidth() <= 0 || hit.getHeight() <= 0)
-        return;
-    if (ClickPosition.X < hit.UpperLeftCorner.X || ClickPosition.X > hit.LowerRightCorner.X ||
-        ClickPosition.Y < hit.UpperLeftCorner.Y || ClickPosition.Y > hit.LowerRightCorner.Y)
-        return;
-    runClickActions();
-}
-
-void COrvelHotspotSceneNode::runClickActions() {
-    if (Data.ExecuteScript && !Data.ScriptText.empty()) {
-        if (scriptTextRunner()) {
-            scriptTextRunner()(Data.ScriptText.charData());
-        } else {
-            static bool reported = false;
-            if (!reported)
-                os::log("Hotspot script ignored: no script engine runs script texts", Name.charData(), ELL_WARNING);
-            reported = true;
-        }
-    }
-    if (Data.OpenWebsite && !Data.Website.empty()) {
-        const c8* address = Data.Website.charData();
-        if (!os::isOpenableWebAddress(address))
-            os::log("Hotspot web address ignored: only http: and https: addresses are opened", address, ELL_WARNING);
-        else
-            os::openWebAddress(address); // logs its own failure
-    }
-    if (Data.GotoScene && !Data.Scene.empty()) {
-        krxedit::KrxEditServices* services = krxedit::getServices();
-        IQSControlInterface* control = services ? services->getControlInterface() : nullptr;
-        if (control)
-            control->switchToScene(Data.Scene.charData());
-        else
-            os::log("Hotspot cannot go to a scene without a player", Data.Scene.charData(), ELL_WARNING);
-    }
 }
 
 ISceneNode* COrvelHotspotSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager) {

@@ -1,11 +1,8 @@
 // COrvelHotspotSceneNode: the document's hotspot ("hspt"): a point in the scene, typically of a
-// panorama tour, drawn as an image centred on its projected screen position. A left click on
-// the drawn image runs its click settings: a script text, a web address (http and https only)
-// and a switch to another scene, in that order; a hotspot that carries a click trigger leaves
-// clicks to the trigger.
+// panorama tour, drawn as an image centred on its projected screen position. Its click settings
+// (a web address, a script text, a scene to go to) are kept for the editor; what a click does in
+// the player comes from a click trigger on the node.
 #pragma once
-
-#include <functional>
 
 #include "IOrvelSerializationSupport.h"
 #include "ISceneNode.h"
@@ -19,7 +16,6 @@ namespace scene {
 
 struct SOrvelNodeKind;
 class ICameraSceneNode;
-class ISceneNodeAnimator;
 
 // The projected position of a hotspot that is not in front of the camera.
 constexpr s32 OrvelHotspotOffScreen = -10000;
@@ -42,31 +38,22 @@ struct SOrvelHotspotData {
 
 class COrvelHotspotSceneNode : public ISceneNode, public IOrvelSerializationSupport {
 public:
-    // Runs a script text in the player's script engine; true when it ran.
-    using ScriptTextRunner = std::function<bool(const c8* text)>;
-
     // Box (-1, -1, -1)-(1, 1, 1), 32 x 32 pixels, automatic culling off, the record's defaults.
     COrvelHotspotSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
                            const core::vector3df& position = core::vector3df(0, 0, 0));
-    ~COrvelHotspotSceneNode() override;
 
     // The transparent pass when visible (the node's culling decides), then the children.
     void registerForRendering() override;
     // The image centred on the projected position, scaled by screen / viewport size.
     void render() override;
-    // Registers for input with the scene manager on the first call; a pending click on the drawn
-    // rectangle runs the click settings, unless a click trigger is attached.
-    void animate(u32 timeMs) override;
 
     // The projected absolute position in screen pixels through camera (the active camera when
     // null); (OrvelHotspotOffScreen, OrvelHotspotOffScreen) behind it or without a camera.
     core::position2di getScreenPosition(ICameraSceneNode* camera = nullptr) const;
     core::dimension2d<s32> getSize() const { return core::dimension2d<s32>(WidthPixels, HeightPixels); }
-    // The rectangle the image is drawn into (and clicks hit); empty when off screen.
+    // The rectangle the image is drawn into (and a click trigger's clicks hit); empty when off
+    // screen.
     core::rect<s32> getDrawnRect() const;
-
-    // Runs the click settings now, as a click on the hotspot does.
-    void runClickActions();
 
     void setImage(video::ITexture* texture) { Image.resetGrab(texture); }
     video::ITexture* getImage() const { return Image.get(); }
@@ -96,12 +83,7 @@ public:
     // The document kind "hspt".
     static SOrvelNodeKind getDocumentKind();
 
-    // The process's way to run script texts (the player installs it with its script engine);
-    // without one a script click is logged once and ignored.
-    static void setScriptTextRunner(ScriptTextRunner runner);
-
 private:
-    friend class CHotspotClickReceiver;
     void readAppearanceChunks(COrvelDeserializer* reader, long end, bool inAppearance);
 
     core::aabbox3df Box = core::aabbox3df(core::vector3df(-1, -1, -1), core::vector3df(1, 1, 1));
@@ -109,11 +91,6 @@ private:
     s32 HeightPixels = 32;
     SOrvelHotspotData Data;
     RefPtr<video::ITexture> Image;
-
-    RefPtr<ISceneNodeAnimator> ClickReceiver;
-    ISceneManager* ReceiverManager = nullptr;
-    bool ClickPending = false;
-    core::position2di ClickPosition;
 };
 
 } // namespace scene

@@ -56,6 +56,20 @@ COrvel2DOverlaySceneNode* addOverlay(ISceneManager* m, const c8* name) {
     return node;
 }
 
+// A click trigger on node whose one action switches to scene.
+void switchSceneOnClick(ISceneManager* m, ISceneNode* node, const c8* scene) {
+    RefPtr<CQSActionHandler> list = adoptRef(new CQSActionHandler(nullptr, nullptr));
+    auto* toScene = new CQSActionSwitchToScene();
+    toScene->SceneName = scene;
+    list->addAction(toScene);
+    toScene->releaseReference();
+    auto* click = new COrvelAnimatorOnClick(m);
+    click->setActions(list.get());
+    node->addAnimator(click);
+    click->releaseReference();
+}
+
+// A hotspot whose click goes to scene: the editor's setting, and the click trigger that acts on it.
 COrvelHotspotSceneNode* addHotspot(ISceneManager* m, const c8* caption, const core::vector3df& position,
                                    video::ITexture* image, const c8* scene) {
     auto* spot = new COrvelHotspotSceneNode(m->getRootSceneNode(), m, -1, position);
@@ -65,6 +79,7 @@ COrvelHotspotSceneNode* addHotspot(ISceneManager* m, const c8* caption, const co
     spot->getData().Caption = caption;
     spot->getData().GotoScene = true;
     spot->getData().Scene = scene;
+    switchSceneOnClick(m, spot, scene);
     spot->releaseReference();
     return spot;
 }
@@ -101,17 +116,7 @@ void addDemoNodes(SDemo& demo) {
     button->OnHoverAnimate = true;
     button->OnHoverTextColor = core::SColor(0xFF202020);
     button->OnHoverBackgroundColor = core::SColor(0xC0F0E0A0);
-    {
-        RefPtr<CQSActionHandler> list = adoptRef(new CQSActionHandler(nullptr, nullptr));
-        auto* toTour = new CQSActionSwitchToScene();
-        toTour->SceneName = "Tour";
-        list->addAction(toTour);
-        toTour->releaseReference();
-        auto* click = new COrvelAnimatorOnClick(hall);
-        click->setActions(list.get());
-        button->addAnimator(click);
-        click->releaseReference();
-    }
+    switchSceneOnClick(hall, button, "Tour");
 
     auto* billboard = new COrvelBillboardSceneNode(hall->getRootSceneNode(), hall, -1, core::vector3df(0, 22, 10),
                                                    core::dimension2d<f32>(10, 10));

@@ -15,7 +15,6 @@
 #include "KrellixDevice.h"
 #include "SDeviceParameters.h"
 #include "krxActionSupport.h"
-#include "krxOpenWebAddress.h"
 #include "krxTriggerSupport.h"
 
 using namespace krx;
@@ -336,11 +335,6 @@ TEST(Actions, ScenesCamerasScriptsAndOverlayText) {
     runOn(script, button, s.M);
     EXPECT_EQ(s.Services.Control.Calls.size(), 2u);
 
-    // Only complete http and https addresses are opened; the rest is ignored.
-    EXPECT_FALSE(os::isOpenableWebAddress("file:///etc/passwd"));
-    EXPECT_FALSE(os::isOpenableWebAddress("http://"));
-    EXPECT_FALSE(os::isOpenableWebAddress("http://a b"));
-    EXPECT_TRUE(os::isOpenableWebAddress("HTTPS://example.org/x?y=1"));
     auto* web = new scene::CQSActionOpenWebpage();
     web->Url = "javascript:alert(1)";
     runOn(web, button, s.M);

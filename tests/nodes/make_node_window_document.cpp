@@ -1,13 +1,16 @@
 // Writes the document the node window test plays (title "Golden picture"): scene "start" with
 // a blue overlay button at (20, 20)-(120, 60) that turns green under the mouse and a hotspot
-// drawn as a 48-pixel disc at the window's centre that goes to scene "target", which a pink
+// drawn as a 48-pixel disc at the window's centre whose click trigger goes to scene "target", which a pink
 // overlay covers whole (frames are cleared to the start scene's colour). Usage: make_node_window_document OUTPUT.qsd
 #include <cstdio>
 #include <string>
 
 #include "COrvel2DOverlaySceneNode.h"
+#include "COrvelAnimatorOnClick.h"
 #include "COrvelHotspotSceneNode.h"
 #include "CPlayer.h"
+#include "CQSActionHandler.h"
+#include "CQSActionSwitchToScene.h"
 #include "GoldenDocument.h"
 
 using namespace krx;
@@ -41,6 +44,17 @@ int main(int argc, char** argv) {
     spot->setSizeInPixels(48, 48);
     spot->getData().GotoScene = true;
     spot->getData().Scene = "target";
+    {
+        RefPtr<scene::CQSActionHandler> list = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
+        auto* toTarget = new scene::CQSActionSwitchToScene();
+        toTarget->SceneName = "target";
+        list->addAction(toTarget);
+        toTarget->releaseReference();
+        auto* click = new scene::COrvelAnimatorOnClick(start);
+        click->setActions(list.get());
+        spot->addAnimator(click);
+        click->releaseReference();
+    }
     spot->releaseReference();
     auto* cover = new scene::COrvel2DOverlaySceneNode(target->getRootSceneNode(), target, -1, nullptr, nullptr);
     cover->PosX = cover->PosY = 0.0f;

@@ -1,16 +1,9 @@
 // Billboard, dummy transformation, 2D overlay and hotspot nodes: payload round trips (rewritten
 // byte for byte, every truncation read safely), billboards facing the camera from several
 // directions, the dummy matrix placing children, overlay placement, attributes, hover look and
-// hostile fields, hotspot projection and clicks running their settings.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
+// hostile fields, hotspot projection and drawing.
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <thread>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -27,7 +20,6 @@
 #include "ICameraSceneNode.h"
 #include "ICursorControl.h"
 #include "IGUIEnvironment.h"
-#include "ISceneNodeAnimator.h"
 #include "NodeTestKit.h"
 #include "SEvent.h"
 
@@ -50,15 +42,6 @@ public:
     core::position2df getRelativePosition() override { return Relative; }
     void setReferenceRect(const core::rect<s32>*) override {}
     core::position2df Relative = core::position2df(-1, -1);
-};
-
-// An animator that only reports a type id.
-class TypedAnimator : public ISceneNodeAnimator {
-public:
-    explicit TypedAnimator(s32 type) : Type(type) {}
-    void animateNode(ISceneNode*, u32) override {}
-    s32 getType() const override { return Type; }
-    s32 Type;
 };
 
 class RecordingControl : public IQSControlInterface {
@@ -359,7 +342,7 @@ TEST_F(SceneTest, HotspotPayloadKeepsEveryFieldAndSkipsUnknownChunks) {
     });
 }
 
-TEST_F(SceneTest, HotspotProjectsDrawsAndRunsItsClickSettings) {
+TEST_F(SceneTest, HotspotProjectsAndDrawsAndKeepsItsClickSettingsIdle) {
     RefPtr<video::ITexture> image = RefPtr<video::ITexture>::grab(
         driver->addTexture(core::dimension2d<s32>(8, 8), "spot.png", video::ECF_A8R8G8B8));
     auto* spot = new COrvelHotspotSceneNode(manager->getRootSceneNode(), manager.get(), 1);
@@ -367,13 +350,6 @@ TEST_F(SceneTest, HotspotProjectsDrawsAndRunsItsClickSettings) {
     spot->setImage(image.get());
     spot->getData().GotoScene = true;
     spot->getData().Scene = "Second room";
-    spot->getData().ExecuteScript = true;
-    spot->getData().ScriptText = "qsbSwitch()";
-    std::vector<std::string> scripts;
-    COrvelHotspotSceneNode::setScriptTextRunner([&](const c8* text) {
-        scripts.push_back(text);
-        return true;
-    });
     RefPtr<krxedit::CKrxEditServices> services = adoptRef(new krxedit::CKrxEditServices());
     RecordingControl control;
     services->setControlInterface(&control);
@@ -381,78 +357,29 @@ TEST_F(SceneTest, HotspotProjectsDrawsAndRunsItsClickSettings) {
     camera(core::vector3df(0, 0, -10));
     draw();
     EXPECT_EQ(spot->getScreenPosition(), core::position2di(400, 300));
+    EXPECT_EQ(spot->getDrawnRect(), core::rect<s32>(384, 284, 416, 316));
     EXPECT_EQ(driver->callsStartingWith("draw2DImage"),
               std::vector<std::string>{"draw2DImage spot.png dest 384,284,416,316 source 0,0,8,8"});
 
+    // The stored settings are the editor's: a click on the image without a click trigger does nothing.
     SEvent click{};
     click.EventType = EET_MOUSE_INPUT_EVENT;
-    click.MouseInput.Event = EMIE_LMOUSE_LEFT_UP;
-    click.MouseInput.X = 450; // outside the image
-    click.MouseInput.Y = 300;
-    manager->postInputEvent(click);
-    draw();
-    EXPECT_TRUE(control.Scenes.empty());
+    click.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
     click.MouseInput.X = 410;
     click.MouseInput.Y = 290;
     manager->postInputEvent(click);
-    draw();
-    EXPECT_EQ(control.Scenes, std::vector<std::string>{"Second room"});
-    EXPECT_EQ(scripts, std::vector<std::string>{"qsbSwitch()"});
-
-    // Behind the camera: not drawn, and clicks at the old place do nothing.
-    spot->setPosition(core::vector3df(0, 0, -20));
+    click.MouseInput.Event = EMIE_LMOUSE_LEFT_UP;
     manager->postInputEvent(click);
+    draw();
+    EXPECT_TRUE(control.Scenes.empty());
+
+    // Behind the camera: not drawn.
+    spot->setPosition(core::vector3df(0, 0, -20));
     draw();
     EXPECT_EQ(spot->getScreenPosition(), core::position2di(OrvelHotspotOffScreen, OrvelHotspotOffScreen));
+    EXPECT_EQ(spot->getDrawnRect(), core::rect<s32>(0, 0, 0, 0));
     EXPECT_EQ(driver->count("draw2DImage"), 0u);
-    EXPECT_EQ(control.Scenes.size(), 1u);
-
-    // Back in view but carrying a click trigger: the trigger owns the click, the settings stay idle.
-    spot->setPosition(core::vector3df(0, 0, 0));
-    auto trigger = adoptRef(new TypedAnimator(107));
-    spot->addAnimator(trigger.get());
-    manager->postInputEvent(click);
-    draw();
-    EXPECT_EQ(control.Scenes.size(), 1u);
-    EXPECT_EQ(scripts.size(), 1u);
-    COrvelHotspotSceneNode::setScriptTextRunner(nullptr);
     services->setControlInterface(nullptr);
-}
-
-// A click on a website hotspot hands the address, as one argument, to the xdg-open found on
-// PATH; an address that is not http or https never reaches it.
-TEST_F(SceneTest, HotspotOpensOnlyWebAddressesThroughXdgOpen) {
-    const std::string dir = std::string(QS_BINARY_DIR) + "/tests/nodes/fake_xdg_open";
-    const std::string record = dir + "/opened.txt";
-    mkdir(dir.c_str(), 0700);
-    std::remove(record.c_str());
-    const std::string script = dir + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" << record << "\"\n";
-    chmod(script.c_str(), 0700);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (dir + ":" + savedPath).c_str(), 1);
-
-    auto spot = adoptRef(new COrvelHotspotSceneNode(nullptr, manager.get()));
-    spot->getData().OpenWebsite = true;
-    for (const c8* address : {"file:///etc/passwd", "javascript:alert(1)", "https://example.org/a b"}) {
-        spot->getData().Website = address;
-        spot->runClickActions();
-    }
-    spot->getData().Website = "https://example.org/q?x=1;touch${IFS}pwned&y='2'";
-    spot->runClickActions();
-
-    std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
-        std::ifstream in(record);
-        std::stringstream text;
-        text << in.rdbuf();
-        opened = text.str();
-        if (opened.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(opened, "1|https://example.org/q?x=1;touch${IFS}pwned&y='2'\n");
 }
 
 } // namespace
