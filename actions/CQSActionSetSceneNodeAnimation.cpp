@@ -1,6 +1,7 @@
 // Action 9: animations of animated mesh nodes, chosen by name through the node's attributes.
 #include "CQSActionSetSceneNodeAnimation.h"
 
+#include <cstring>
 #include <vector>
 
 #include "CAttributes.h"
@@ -45,34 +46,42 @@ IQSAction* CQSActionSetSceneNodeAnimation::duplicate() {
     return copy;
 }
 
+bool playNamedAnimation(ISceneNode* node, const c8* name) {
+    if (!isAnimatedMeshNode(node) || !name)
+        return false;
+    auto* animated = dynamic_cast<IAnimatedMeshSceneNode*>(node);
+    IAnimatedMesh* animatedMesh = animated ? animated->getMesh() : nullptr;
+    auto* mesh = animatedMesh && animatedMesh->getMeshType() == EAMT_SKINNED ? dynamic_cast<ISkinnedMesh*>(animatedMesh)
+                                                                             : nullptr;
+    if (!mesh)
+        return false;
+    // Mesh and range speeds are frames per second, the node's frames per millisecond.
+    const s32 index = mesh->findNamedAnimationRange(name);
+    if (index >= 0) {
+        const ISkinnedMesh::SNamedAnimationRange* range = mesh->getNamedAnimationRange(static_cast<u32>(index));
+        if (!range)
+            return false;
+        animated->setFrameRange(truncateToS32(range->Begin), truncateToS32(range->End));
+        if (range->Speed != 0.0f)
+            animated->setAnimationSpeed(range->Speed / 1000.0f);
+    } else if (std::strcmp(name, "All") == 0) {
+        animated->setFrameRange(0, static_cast<s32>(mesh->getFrameCount()));
+        if (mesh->getAnimationSpeed() != 0.0f)
+            animated->setAnimationSpeed(mesh->getAnimationSpeed() / 1000.0f);
+    } else if (std::strcmp(name, "None") == 0) {
+        animated->setFrameRange(0, 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void CQSActionSetSceneNodeAnimation::run(ISceneNode* node, ISceneManager* manager) {
     if (!node || !manager)
         return;
     ISceneNode* target = Target.resolve(node, manager);
-    if (!isAnimatedMeshNode(target))
-        return;
-    auto* animated = dynamic_cast<IAnimatedMeshSceneNode*>(target);
-    auto* mesh = animated ? dynamic_cast<ISkinnedMesh*>(animated->getMesh()) : nullptr;
-    if (!mesh)
-        return;
-    const s32 index = mesh->findNamedAnimationRange(AnimationName.charData());
-    if (index >= 0) {
-        const ISkinnedMesh::SNamedAnimationRange* range = mesh->getNamedAnimationRange(static_cast<u32>(index));
-        if (!range)
-            return;
-        animated->setFrameRange(truncateToS32(range->Begin), truncateToS32(range->End));
-        if (range->Speed != 0.0f)
-            animated->setAnimationSpeed(range->Speed / 1000.0f);
-    } else if (AnimationName == "All") {
-        animated->setFrameRange(0, static_cast<s32>(mesh->getFrameCount()));
-        if (mesh->getAnimationSpeed() != 0.0f)
-            animated->setAnimationSpeed(mesh->getAnimationSpeed() / 1000.0f);
-    } else if (AnimationName == "None") {
-        animated->setFrameRange(0, 0);
-    } else {
-        return;
-    }
-    animated->setLoopMode(Loop);
+    if (playNamedAnimation(target, AnimationName.charData()))
+        dynamic_cast<IAnimatedMeshSceneNode*>(target)->setLoopMode(Loop);
 }
 
 void CQSActionSetSceneNodeAnimation::writeAttributes(io::IAttributes* out, ISceneManager* manager) {

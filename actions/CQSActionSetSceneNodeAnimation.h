@@ -8,6 +8,12 @@
 namespace krx {
 namespace scene {
 
+// Makes node play the animation called name when it is an animated mesh node with a skinned
+// mesh: a named range of the mesh (at the range's speed when that is not 0), "All" (every frame,
+// at the mesh's own speed when not 0) or "None" (frame 0 held). The loop mode is left alone. True
+// when one of these applied; any other name or node changes nothing.
+bool playNamedAnimation(ISceneNode* node, const c8* name);
+
 class CQSActionSetSceneNodeAnimation : public IQSAction {
 public:
     SQSNodeSelection Target;

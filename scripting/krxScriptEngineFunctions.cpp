@@ -3,10 +3,10 @@
 // directory, placing nodes past their collision response and driving animated meshes. Misuse is
 // logged and answered with false, 0 or null; no function raises a script error.
 #include <cmath>
-#include <cstring>
 
 #include "CSquirrelScriptEngine.h"
 #include "CAttributeImpl.h"
+#include "CQSActionSetSceneNodeAnimation.h"
 #include "IAnimatedMeshSceneNode.h"
 #include "IAttributes.h"
 #include "ISoundEngine.h"
@@ -14,7 +14,6 @@
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
-#include "ISkinnedMesh.h"
 #include "IVideoDriver.h"
 #include "KrellixDevice.h"
 #include "SMaterial.h"
@@ -360,34 +359,6 @@ scene::IAnimatedMeshSceneNode* animatedNode(scene::ISceneNode* node) {
     return dynamic_cast<scene::IAnimatedMeshSceneNode*>(node);
 }
 
-// A named animation of the skinned mesh plays its frames (at its speed when it has one); "All"
-// plays every frame, "None" holds frame 0; anything else changes nothing.
-void setNodeAnimation(scene::ISceneNode* node, const c8* name) {
-    scene::IAnimatedMeshSceneNode* animated = animatedNode(node);
-    scene::IAnimatedMesh* mesh = animated ? animated->getMesh() : nullptr;
-    auto* skinned = mesh && mesh->getMeshType() == scene::EAMT_SKINNED ? dynamic_cast<scene::ISkinnedMesh*>(mesh)
-                                                                         : nullptr;
-    if (!skinned)
-        return;
-    const s32 index = skinned->findNamedAnimationRange(name);
-    if (index >= 0) {
-        const scene::ISkinnedMesh::SNamedAnimationRange* range =
-            skinned->getNamedAnimationRange(static_cast<u32>(index));
-        if (!range)
-            return;
-        animated->setFrameRange(io::attr::truncateToInt(range->Begin), io::attr::truncateToInt(range->End));
-        if (range->Speed != 0.0f)
-            animated->setAnimationSpeed(range->Speed);
-    } else if (std::strcmp(name, "All") == 0) {
-        if (skinned->getAnimationSpeed() != 0.0f)
-            animated->setAnimationSpeed(skinned->getAnimationSpeed());
-        const s32 last = static_cast<s32>(skinned->getFrameCount()) - 1;
-        animated->setFrameRange(0, last > 0 ? last : 0);
-    } else if (std::strcmp(name, "None") == 0) {
-        animated->setFrameRange(0, 0);
-    }
-}
-
 void setNodeAnimationLoop(scene::ISceneNode* node, bool loop) {
     if (scene::IAnimatedMeshSceneNode* animated = animatedNode(node))
         animated->setLoopMode(loop);
@@ -416,7 +387,7 @@ template <class F> SQInteger animationCall(HSQUIRRELVM vm, F apply) {
 
 SQInteger qsbSetSceneNodeAnimation(HSQUIRRELVM vm) {
     return animationCall(vm, [](scene::ISceneNode* node, CScriptCall& call) {
-        setNodeAnimation(node, call.arguments()->getAsString(1).charData());
+        scene::playNamedAnimation(node, call.arguments()->getAsString(1).charData());
     });
 }
 

@@ -411,7 +411,7 @@ TEST_F(ScriptEngineTest, AnimatedMeshNodes) {
     walk.Name = "walk";
     walk.Begin = 5;
     walk.End = 10;
-    walk.Speed = 0.5f;
+    walk.Speed = 25.0f; // frames per second
     mesh->addNamedAnimationRange(walk);
     mesh->finalize();
     auto* node = new scene::COrvelAnimatedMeshSceneNode(mesh.get(), Manager->getRootSceneNode(), Manager);
@@ -423,7 +423,7 @@ TEST_F(ScriptEngineTest, AnimatedMeshNodes) {
     run("w <- qsbGetSceneNodeFromName(\"walker\"); qsbSetSceneNodeAnimation(w, \"walk\");");
     EXPECT_EQ(node->getStartFrame(), 5);
     EXPECT_EQ(node->getEndFrame(), 10);
-    EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 0.5f);
+    EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 0.025f);
     run("qsbSetSceneNodeAnimation(w, \"None\");");
     EXPECT_EQ(node->getEndFrame(), 0);
     run("qsbSetSceneNodeAnimation(w, \"All\");");
