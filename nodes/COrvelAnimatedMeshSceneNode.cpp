@@ -44,7 +44,10 @@ s32 toFrame(f32 value) {
 }
 
 // Frames per millisecond from frames per second; 0 for values that are not finite.
-f32 perMs(f32 framesPerSecond) { return std::isfinite(framesPerSecond) ? framesPerSecond * 0.001f : 0.f; }
+// Worked out in double, so that a whole number of frames per second reads back as written.
+f32 perMs(f32 framesPerSecond) {
+    return std::isfinite(framesPerSecond) ? static_cast<f32>(static_cast<f64>(framesPerSecond) * 0.001) : 0.f;
+}
 
 } // namespace
 
@@ -476,7 +479,7 @@ void COrvelAnimatedMeshSceneNode::writeAttributes(io::IAttributes* out, const io
     }
     writeDocumentAttributes(out);
     out->addBool("Looping", Looping);
-    out->addFloat("FramesPerSecond", FramesPerSecond * 1000.f);
+    out->addFloat("FramesPerSecond", static_cast<f32>(static_cast<f64>(FramesPerSecond) * 1000.0));
     std::vector<const c8*> literals;
     if (const ISkinnedMesh* skinned = getSkinnedMesh())
         for (u32 i = 0; i < skinned->getNamedAnimationRangeCount(); ++i)
