@@ -14,6 +14,9 @@ CBoneSceneNode::CBoneSceneNode(ISceneNode* parent, ISceneManager* manager, s32 i
                                const c8* boneName)
     : IBoneSceneNode(parent, manager, id), BoneIndex(boneIndex) {
     setName(boneName ? boneName : "");
+    // A bone node mirrors its joint while the scene plays: it is no content of a saved scene
+    // and no target of node picking.
+    setIsDebugObject(true);
 }
 
 void CBoneSceneNode::animate(u32 timeMs) {

@@ -105,3 +105,31 @@ TEST(CharacterDocument, DamagedSkeletonsLoadAndResaveAsRead) {
         }
     }
 }
+
+TEST(CharacterDocument, NodesWithBoneNodesResaveByteForByte) {
+    // Bone nodes mirror the joints at run time; they are not part of the document.
+    for (const auto mode : {scene::EJUOR_READ, scene::EJUOR_CONTROL}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CharacterEngine engine;
+        auto doc = engine.newDocument();
+        qs_samples::buildCharacterDocument(*doc);
+        auto* hero = dynamic_cast<scene::COrvelAnimatedMeshSceneNode*>(
+            doc->getScene(0)->getSceneManager()->findNodeByName("Hero"));
+        ASSERT_TRUE(hero);
+        const qs_samples::Bytes without = qs_samples::save(*doc);
+        hero->setJointMode(mode);
+        ASSERT_TRUE(hero->getBoneNode("segment1"));
+        const qs_samples::Bytes first = qs_samples::save(*doc);
+        EXPECT_EQ(first.size(), without.size()) << "no node records for the bone nodes";
+        CharacterEngine other;
+        s32 result = -1;
+        auto loaded = other.load(first, &result);
+        ASSERT_EQ(result, scene::EOLR_LOADED);
+        EXPECT_EQ(qs_samples::save(*loaded), first);
+        auto* read = dynamic_cast<scene::COrvelAnimatedMeshSceneNode*>(
+            loaded->getScene(0)->getSceneManager()->findNodeByName("Hero"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->getJointMode(), mode);
+        EXPECT_EQ(read->getChildren().size(), hero->getChildren().size());
+    }
+}
