@@ -125,8 +125,10 @@ void CTable::newSlot(const SValue& key, const SValue& val) {
     at->val = val;
     return;
   }
-  // The key stands in its node without a value: the rehash carries it over with the others.
+  // The key stands in its node without a value: the rehash carries it over with the others. It
+  // is not yet counted when the rehash chooses the new size, only once it has been carried over.
   SValue k(key), v(val);  // may point into the nodes about to be moved
+  --count_;
   rehash(true);
   find(k)->val = std::move(v);
 }
