@@ -131,6 +131,7 @@ void COrvelAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh) {
     FrameMesh = nullptr;
     LastFrame = -1.f;
     Box = mesh->getBoundingBox();
+    HasStoredBox = false;
     Materials.clear();
     if (IMesh* frameZero = mesh->getMesh(0, 255)) {
         for (u32 i = 0; i < frameZero->getMeshBufferCount(); ++i) {
@@ -412,6 +413,7 @@ void COrvelAnimatedMeshSceneNode::render() {
     if (!mesh)
         return;
     Box = mesh->getBoundingBox();
+    HasStoredBox = false;
     for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {
         const IMeshBuffer* buffer = mesh->getMeshBuffer(i);
         if (!buffer)
@@ -448,6 +450,8 @@ ISceneNode* COrvelAnimatedMeshSceneNode::clone(ISceneNode* newParent, ISceneMana
     copy->copyMembersFrom(this, newManager);
     copy->Materials = Materials;
     copy->Box = Box;
+    copy->StoredBox = StoredBox;
+    copy->HasStoredBox = HasStoredBox;
     copy->BeginFrameTime = BeginFrameTime;
     copy->StartFrame = StartFrame;
     copy->EndFrame = EndFrame;
@@ -540,7 +544,7 @@ void COrvelAnimatedMeshSceneNode::readAttributes(io::IAttributes* in, const io::
 void COrvelAnimatedMeshSceneNode::writeToDocument(COrvelSerializer* writer) {
     if (!writer)
         return;
-    writer->writeBox(Box);
+    writer->writeBox(HasStoredBox ? StoredBox : Box);
     writer->writeBool(ReadOnlyMaterials);
     writer->writeUInt(0);
     writer->writeUInt(static_cast<u32>(StartFrame));
@@ -574,8 +578,10 @@ void COrvelAnimatedMeshSceneNode::readFromDocument(COrvelDeserializer* reader) {
     }
     setFrameRange(static_cast<s32>(std::min<u32>(start, 0x7FFFFFFF)), static_cast<s32>(std::min<u32>(last, 0x7FFFFFFF)));
     setAnimationSpeed(speed);
-    // The stored box stands until the first draw refreshes it, so the record writes back as read.
-    Box = box;
+    // The node's box is the mesh's; the stored one is written back until a draw refreshes the
+    // box, so that a record read and saved again stays as it was.
+    StoredBox = box;
+    HasStoredBox = true;
     if (jointMode == EJUOR_READ || jointMode == EJUOR_CONTROL)
         setJointMode(static_cast<E_JOINT_UPDATE_ON_RENDER>(jointMode));
     else

@@ -103,6 +103,9 @@ private:
 
     core::array<video::SMaterial> Materials;
     core::aabbox3df Box;
+    // The box of the document record, written back until the node is drawn.
+    core::aabbox3df StoredBox;
+    bool HasStoredBox = false;
     RefPtr<IAnimatedMesh> Mesh;
     IMesh* FrameMesh = nullptr;
     u32 BeginFrameTime = 0;

@@ -161,6 +161,15 @@ TEST_F(NodeFixture, PayloadRoundTripsWithItsMesh) {
     ASSERT_TRUE(copy->getSkinnedMesh());
     EXPECT_EQ(copy->getSkinnedMesh()->getNamedAnimationRangeCount(), 3u);
     EXPECT_EQ(writePayloadChunk(copy.get()), payload);
+
+    // A stored box that is not the mesh's (here all zero) is written back as read, but the node
+    // is culled, picked and measured with the mesh's box.
+    Bytes zeroBox = payload;
+    std::fill(zeroBox.begin() + 6, zeroBox.begin() + 6 + 24, u8(0));
+    auto boxed = adoptRef(new scene::COrvelAnimatedMeshSceneNode(nullptr, nullptr, scene.Manager.get()));
+    readPayloadChunk(zeroBox, boxed.get());
+    EXPECT_EQ(writePayloadChunk(boxed.get()), zeroBox);
+    EXPECT_GT(boxed->getBoundingBox().getExtent().getLength(), 1.f);
     forEveryTruncation(payload, [&](const Bytes& cut) {
         auto damaged = adoptRef(new scene::COrvelAnimatedMeshSceneNode(nullptr, nullptr, scene.Manager.get()));
         readPayloadChunk(cut, damaged.get());
