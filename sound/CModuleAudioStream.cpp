@@ -79,6 +79,47 @@ void rewriteFlt8(std::vector<u8>& d) {
 // An initial tempo of 0 cannot be played (DUMB divides by it); it becomes the trackers' default
 // of 125. The tempo lies at byte 0x33 of an IT header, 0x32 of an S3M header, and is the 16-bit
 // value at 78 of an XM header.
+// Impulse Tracker's commands are 1 (A) to 26 (Z). DUMB keeps its own effects for other formats
+// above those numbers, and an IT file naming one of them makes it follow a null pointer (a
+// note-off with command 32, for example). Such commands are cleared in the packed patterns, as
+// Impulse Tracker itself ignores them.
+void clearForeignItCommands(std::vector<u8>& d) {
+    auto u16At = [&](size_t at) -> size_t { return at + 2 <= d.size() ? d[at] | (d[at + 1] << 8) : 0; };
+    auto u32At = [&](size_t at) -> size_t {
+        return at + 4 <= d.size() ? d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<size_t>(d[at + 3]) << 24)
+                                  : 0;
+    };
+    const size_t orders = u16At(0x20), instruments = u16At(0x22), samples = u16At(0x24), patterns = u16At(0x26);
+    const size_t table = 0xC0 + orders + 4 * (instruments + samples);
+    for (size_t p = 0; p < patterns; ++p) {
+        const size_t at = u32At(table + 4 * p);
+        if (at == 0 || at + 8 > d.size())
+            continue;
+        const size_t end = std::min(d.size(), at + 8 + u16At(at));
+        u8 masks[64] = {};
+        for (size_t i = at + 8; i < end;) {
+            const u8 channelByte = d[i++];
+            if (channelByte == 0)
+                continue; // end of row
+            const size_t channel = (channelByte - 1) & 63;
+            if (channelByte & 0x80) {
+                if (i >= end)
+                    break;
+                masks[channel] = d[i++];
+            }
+            const u8 mask = masks[channel];
+            i += (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1);
+            if (mask & 8) {
+                if (i + 2 > end)
+                    break;
+                if (d[i] > 26)
+                    d[i] = 0;
+                i += 2;
+            }
+        }
+    }
+}
+
 void replaceZeroTempo(EModuleKind kind, std::vector<u8>& d) {
     constexpr u8 defaultTempo = 125;
     if (kind == EModuleKind::It && d.size() > 0x33 && d[0x33] == 0)
@@ -189,6 +230,8 @@ CModuleAudioStream* CModuleAudioStream::create(krx::io::IReadFile* file, bool na
     if (kind == EModuleKind::Mod && data.size() >= 1084 && std::memcmp(data.data() + 1080, "FLT8", 4) == 0)
         rewriteFlt8(data);
     replaceZeroTempo(kind, data);
+    if (kind == EModuleKind::It)
+        clearForeignItCommands(data);
 
     auto renderer = std::make_unique<SRenderer>();
     DUMBFILE* memory = dumbfile_open_memory(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
