@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "CQSActionMakeSceneNodeInvisible.h"
 #include "GoldenImages.h"
 #include "OrvelCharacterDocument.h"
 #include "krxRegisterBehaviourTypes.h"
@@ -100,5 +101,103 @@ TEST(CharacterGolden, WormsAtKnownFrames) {
         golden::savePng(golden::makeDifferencePicture(actual.get(), expected.get(), TOLERANCE).get(),
                         (failures / "worms.diff.png").string(), error);
         FAIL() << comparison.Differing << " of " << comparison.Total << " pixels differ; see " << failures.string();
+    }
+}
+
+namespace {
+
+// A guard standing still that shoots the hero (tags "hero") directly for 100 damage during its
+// first attack; the hero's death hides it. Green: the hero, red: the guard.
+qs_samples::Bytes duelDocument() {
+    qs_samples::SEngine engine;
+    scene::registerOrvelBehaviourTypes(engine.Types);
+    auto doc = engine.newDocument();
+    doc->setStartSceneIndex(0);
+    scene::COrvelScene* s = doc->addScene(scene::EOSK_3D, "Duel");
+    scene::ISceneManager* m = s->getSceneManager();
+    scene::ISceneNode* root = m->getRootSceneNode();
+    m->setBackgroundColor(core::SColor(0xFF202830));
+    auto* camera = new scene::COrvelCameraSceneNode(root, m, 1, core::vector3df(0, 12, -12), core::vector3df(0, 0, 6));
+    camera->setActive(true);
+    camera->releaseReference();
+
+    RefPtr<scene::CSkinnedMesh> red = qs_samples::makeWorm(core::SColor(0xFFE04040));
+    auto* guard = new scene::COrvelAnimatedMeshSceneNode(red.get(), root, m, 2, core::vector3df(-6, 0, 0));
+    guard->releaseReference();
+    auto guardActor = adoptRef(new scene::COrvelAnimatorGameAI(m, 0));
+    guardActor->setMode(scene::EOGAM_STAND_STILL);
+    guardActor->setAttacksActorsWithTags("hero");
+    auto shots = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
+    auto shoot = adoptRef(new scene::CQSActionShoot());
+    shoot->Damage = 100;
+    shots->addAction(shoot.get());
+    guardActor->setActions(0, shots.get());
+    guard->addAnimator(guardActor.get());
+
+    RefPtr<scene::CSkinnedMesh> green = qs_samples::makeWorm(core::SColor(0xFF40E040));
+    auto* hero = new scene::COrvelAnimatedMeshSceneNode(green.get(), root, m, 3, core::vector3df(6, 0, 0));
+    hero->releaseReference();
+    auto heroActor = adoptRef(new scene::COrvelAnimatorGameAI(m, 0));
+    heroActor->setMode(scene::EOGAM_PLAYER);
+    heroActor->setTags("hero");
+    auto dying = adoptRef(new scene::CQSActionHandler(nullptr, nullptr));
+    auto hide = adoptRef(new scene::CQSActionMakeSceneNodeInvisible());
+    hide->VisibilityChangeType = 0;
+    hide->Target.UseCurrentNode = true;
+    dying->addAction(hide.get());
+    heroActor->setActions(3, dying.get());
+    hero->addAnimator(heroActor.get());
+    return qs_samples::save(*doc);
+}
+
+u32 countGreenPixels(video::IImage* image) {
+    u32 count = 0;
+    for (s32 y = 0; y < image->getDimension().Height; ++y)
+        for (s32 x = 0; x < image->getDimension().Width; ++x) {
+            const video::SColor c = image->getPixel(x, y);
+            count += c.getGreen() > 150 && c.getRed() < 120 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(CharacterGolden, AGuardShootsTheHeroOnTheVirtualClock) {
+    // The guard sees the hero in the first frame (0 ms) and attacks for 500 ms; its shot falls
+    // once more than half of it has passed (frame 8, 280 ms at 35 ms a frame) and hides the
+    // hero in that frame.
+    const fs::path work = fs::path(QS_BINARY_DIR) / "tests" / "characters" / "work";
+    fs::create_directories(work);
+    const fs::path documentPath = work / "duel.qsd";
+    {
+        const qs_samples::Bytes bytes = duelDocument();
+        std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const struct {
+        int frames;
+        bool heroShown;
+    } runs[] = {{8, true}, {9, false}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.frames);
+        const fs::path picturePath = work / ("duel_" + std::to_string(run.frames) + ".png");
+        const fs::path logPath = work / "duel.log";
+        fs::remove(picturePath);
+        const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" QSPLAYER_PATH "' '" +
+                                    documentPath.string() + "' -driver:opengl -size:160x120 -frames:" +
+                                    std::to_string(run.frames) + " -timestep:35 '-screenshot:" +
+                                    picturePath.string() + "' >'" + logPath.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string log = readText(logPath);
+        if (log.find("no usable display") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context under the offscreen video driver";
+        ASSERT_EQ(status, 0) << log;
+        std::string error;
+        RefPtr<video::IImage> picture = golden::loadPng(picturePath.string(), error);
+        ASSERT_TRUE(picture) << error << "\n" << log;
+        if (run.heroShown)
+            EXPECT_GT(countGreenPixels(picture.get()), 50u);
+        else
+            EXPECT_EQ(countGreenPixels(picture.get()), 0u);
     }
 }
