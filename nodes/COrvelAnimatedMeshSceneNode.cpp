@@ -276,7 +276,8 @@ void COrvelAnimatedMeshSceneNode::ensureBoneNodes() {
     BoneNodes.clear();
     skinned->createBoneNodes(BoneNodes, this, SceneManager);
     for (u32 i = 0; i < BoneNodes.size(); ++i)
-        BoneNodes[i]->addReference();
+        if (BoneNodes[i])
+            BoneNodes[i]->addReference();
     skinned->poseAtFrame(CurrentFrame, 1.f);
     skinned->copyJointsToBones(BoneNodes);
     JointsUsed = true;

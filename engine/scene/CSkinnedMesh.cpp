@@ -644,7 +644,13 @@ void CSkinnedMesh::copyJointsToBones(const core::array<IBoneSceneNode*>& boneNod
 }
 
 void CSkinnedMesh::createBoneNodes(core::array<IBoneSceneNode*>& boneNodes, ISceneNode* node, ISceneManager* manager) {
+    // Scene nodes are animated, drawn and freed recursively: a chain of joints deeper than this
+    // gets no bone nodes below that depth (their entries stay null) rather than running the
+    // stack out.
+    constexpr u32 MAX_BONE_DEPTH = 256;
     std::unordered_map<const SJoint*, u32> indexOf;
+    std::vector<u32> depthOf(AllJoints.size(), 0);
+    bool reported = false;
     const u32 first = boneNodes.size();
     for (u32 i = 0; i < AllJoints.size(); ++i) {
         const SJoint* joint = AllJoints[i];
@@ -652,8 +658,19 @@ void CSkinnedMesh::createBoneNodes(core::array<IBoneSceneNode*>& boneNodes, ISce
         ISceneNode* parent = node;
         if (joint->Parent) {
             const auto found = indexOf.find(joint->Parent);
-            if (found != indexOf.end())
+            if (found != indexOf.end()) {
+                depthOf[i] = depthOf[found->second] + 1;
                 parent = boneNodes[first + found->second];
+                if (!parent)
+                    depthOf[i] = MAX_BONE_DEPTH + 1;
+            }
+        }
+        if (depthOf[i] > MAX_BONE_DEPTH) {
+            if (!reported)
+                os::log("Skinned Mesh: Joints nested too deeply; the deepest get no bone nodes", ELL_WARNING);
+            reported = true;
+            boneNodes.push_back(nullptr);
+            continue;
         }
         CBoneSceneNode* bone = new CBoneSceneNode(parent, manager, 0, i, joint->Name.charData());
         boneNodes.push_back(bone);

@@ -124,7 +124,7 @@ public:
     virtual void copyBoneHintsToJoints(const core::array<IBoneSceneNode*>& boneNodes) = 0;
     virtual void copyJointsToBones(const core::array<IBoneSceneNode*>& boneNodes) const = 0;
     // Creates one bone node per joint under node (or under the parent joint's bone node) and
-    // appends them to boneNodes.
+    // appends them to boneNodes; joints nested more than 256 deep get a null entry instead.
     virtual void createBoneNodes(core::array<IBoneSceneNode*>& boneNodes, ISceneNode* node,
                                  ISceneManager* manager) = 0;
 };

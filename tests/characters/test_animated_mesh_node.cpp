@@ -178,3 +178,31 @@ TEST_F(NodeFixture, PayloadRoundTripsWithItsMesh) {
         damaged->render();
     });
 }
+
+TEST(AnimatedMeshNode, AVeryDeepJointChainExposesItsUpperJointsOnly) {
+    // 20,000 joints in one chain: bone nodes that deep would run the stack out when the scene
+    // is animated, drawn or freed.
+    NullScene scene;
+    auto deep = adoptRef(new scene::CSkinnedMesh());
+    deep->createBuffer()->Vertices_Standard.push_back(video::S3DVertex());
+    scene::ISkinnedMesh::SJoint* parent = nullptr;
+    for (int i = 0; i < 20000; ++i) {
+        parent = deep->createJoint(parent);
+        *deep->createPositionKey(parent) = {0.f, core::vector3df(0, 0, 0)};
+        *deep->createPositionKey(parent) = {10.f, core::vector3df(1, 0, 0)};
+    }
+    deep->finalize();
+    auto* node = new scene::COrvelAnimatedMeshSceneNode(deep.get(), scene.Manager->getRootSceneNode(),
+                                                        scene.Manager.get(), 5);
+    node->releaseReference();
+    node->setJointMode(scene::EJUOR_READ);
+    EXPECT_TRUE(node->getBoneNode(256u));
+    EXPECT_EQ(node->getBoneNode(257u), nullptr);
+    EXPECT_EQ(node->getBoneNode(19999u), nullptr);
+    for (u32 t = 0; t < 300; t += 100)
+        scene.drawAt(t);
+    node->setJointMode(scene::EJUOR_CONTROL);
+    scene.drawAt(400);
+    scene.Manager->queueForDeletion(node);
+    scene.drawAt(500);
+}
