@@ -18,8 +18,6 @@ namespace {
 constexpr long MAX_MODULE_BYTES = 64L << 20;
 constexpr s32 OUTPUT_RATE = 44100;
 constexpr s32 MAX_LENGTH_SECONDS = 3600; // longer modules count as of unknown length
-// The length is measured by rendering the song once at this fraction of the output rate.
-constexpr s32 MEASURE_DIVISOR = 64;
 
 enum class EModuleKind { Unknown, Mod, S3m, Xm, It };
 
@@ -145,19 +143,18 @@ struct CModuleAudioStream::SRenderer {
             return -1;
         if (DUMB_IT_SIGRENDERER* it = duh_get_it_sigrenderer(measure))
             dumb_it_set_loop_callback(it, stopAtLoop, nullptr);
-        constexpr long chunk = 4096;
-        constexpr s64 limit = static_cast<s64>(MAX_LENGTH_SECONDS) * OUTPUT_RATE / MEASURE_DIVISOR;
-        std::vector<s16> scratch(chunk * 2);
+        // Played through without output (no mixing), a second at a time.
+        constexpr long chunk = OUTPUT_RATE;
+        constexpr s64 limit = static_cast<s64>(MAX_LENGTH_SECONDS) * OUTPUT_RATE;
         s64 frames = 0;
         for (;;) {
-            const long got = duh_render(measure, 16, 0, 1.0f, 65536.0f * MEASURE_DIVISOR / OUTPUT_RATE, chunk,
-                                        scratch.data());
+            const long got = duh_sigrenderer_generate_samples(measure, 1.0f, 65536.0f / OUTPUT_RATE, chunk, nullptr);
             frames += got > 0 ? got : 0;
             if (got < chunk || frames > limit)
                 break;
         }
         duh_end_sigrenderer(measure);
-        return frames > limit ? -1 : static_cast<s32>(frames * MEASURE_DIVISOR);
+        return frames > limit ? -1 : static_cast<s32>(frames);
     }
 
     bool start(s32 frame) {

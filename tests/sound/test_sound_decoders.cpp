@@ -278,7 +278,7 @@ TEST(Decoders, TrackerModulesAreNotSilent) {
     }
     if (played == 0)
         GTEST_SKIP() << "tecnoballz-data and pingus-data are not installed";
-    // The measured length is where the song really ends (to within a 64th of the output rate).
+    // The measured length is where the song really ends.
     const char* mod = files[0];
     if (exists(mod)) {
         auto engine = makeEngine();
@@ -286,7 +286,7 @@ TEST(Decoders, TrackerModulesAreNotSilent) {
         ASSERT_TRUE(s);
         const s32 length = s->getFormat().FrameCount;
         EXPECT_GT(length, 44100 * 60);
-        EXPECT_NEAR(static_cast<double>(decodeAll(s.get()).size() / 2), length, 64.0);
+        EXPECT_NEAR(static_cast<double>(decodeAll(s.get()).size() / 2), length, 1.0);
     }
 }
 
