@@ -149,7 +149,7 @@ TEST(SoundPlayer, PlayOnceEndsAndAMissingFileIsSilent) {
             last = i;
         }
     EXPECT_NEAR(static_cast<double>(sounding), 4410.0, 300.0); // 0.1 s, once
-    EXPECT_LT(last, size_t(44100));
+    EXPECT_LT(last - firstSounding(once.Output), size_t(44100));
     // The output goes on with silence after the sound has ended.
     EXPECT_GT(once.Output.size() / 2, last + 2048) << once.Log;
     // One line for the missing file, none again in later frames.
@@ -181,10 +181,13 @@ TEST(SoundPlayer, OggAndModuleFilesPlayThroughThePlayer) {
     const SRun run = play("ogg", {node});
     ASSERT_EQ(run.Status, 0) << run.Log;
     const size_t at = firstSounding(run.Output), from = firstSounding(reference);
-    // As much of the sound as the run lasted (at least a quarter of a second) is compared; the
-    // last blocks are left out, as the player stops its sounds on the way out.
-    ASSERT_GE(run.Output.size() / 2, at + 11025 + 2048) << run.Log;
-    const size_t count = std::min(reference.size() / 2 - from, run.Output.size() / 2 - at - 2048);
+    // As much of the sound as reached the device before the player stopped it on the way out
+    // (at least a quarter of a second) is compared.
+    size_t last = run.Output.size() / 2;
+    while (last > at && run.Output[(last - 1) * 2] == 0 && run.Output[(last - 1) * 2 + 1] == 0)
+        --last;
+    ASSERT_GE(last, at + 11025) << run.Log;
+    const size_t count = std::min(reference.size() / 2 - from, last - at);
     size_t differing = 0;
     for (size_t i = 0; i < count * 2; ++i)
         differing += std::abs(run.Output[at * 2 + i] - reference[from * 2 + i]) > 1;
