@@ -154,6 +154,7 @@ void CQSActionShoot::run(ISceneNode* node, ISceneManager* manager) {
     ISceneNode* projectile = bullet->clone(manager->getRootSceneNode(), manager);
     if (!projectile)
         return;
+    dropTriangleSelectors(projectile);
     projectile->setPosition(line.start);
     projectile->updateWorldTransform();
     projectile->setVisible(true);

@@ -65,12 +65,6 @@ SQInteger registerHandler(HSQUIRRELVM vm, core::stringc CPlayer::*handler) {
     return 0;
 }
 
-void dropTriangleSelectors(scene::ISceneNode* node) {
-    node->setTriangleSelector(nullptr);
-    for (scene::ISceneNode* child : node->getChildren())
-        dropTriangleSelectors(child);
-}
-
 SQInteger qsbCloneSceneNode(HSQUIRRELVM vm) {
     CScriptCall call(vm);
     if (call.count() != 1)
@@ -82,9 +76,7 @@ SQInteger qsbCloneSceneNode(HSQUIRRELVM vm) {
     scene::ISceneNode* copy = node->clone(node->getParent(), currentScene());
     if (!copy)
         return 0;
-    // A copy shares its source's triangle selectors, which place the source's triangles at the
-    // source (and would outlive a removed source): the copy's hit tests build their own.
-    dropTriangleSelectors(copy);
+    scene::dropTriangleSelectors(copy);
     call.engine()->pushUserPointer(copy);
     return 1;
 }

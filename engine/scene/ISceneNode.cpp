@@ -88,6 +88,14 @@ void ISceneNode::animate(u32 timeMs) {
             [timeMs](ISceneNode* child) { child->animate(timeMs); });
 }
 
+void dropTriangleSelectors(ISceneNode* node) {
+    if (!node)
+        return;
+    node->setTriangleSelector(nullptr);
+    for (ISceneNode* child : node->getChildren())
+        dropTriangleSelectors(child);
+}
+
 // ---- identity ------------------------------------------------------------------------------------
 
 const c8* ISceneNode::getName() const { return Name.charData(); }

@@ -198,5 +198,10 @@ private:
     void linkChild(ISceneNode* child, bool append, u32 index, ISceneNodeChangeObserver* observer);
 };
 
+// Clears the triangle selectors of node and its whole subtree. A copy made by clone shares its
+// source's selectors, which place the source's triangles and do not keep the source alive; a copy
+// that lives on its own drops them, so that its hit tests build its own.
+void dropTriangleSelectors(ISceneNode* node);
+
 } // namespace scene
 } // namespace krx

@@ -9,6 +9,7 @@
 #include "CQSActionShoot.h"
 #include "CharacterKit.h"
 #include "ICameraSceneNode.h"
+#include "ITriangleSelector.h"
 #include "krxRandom.h"
 
 using namespace krx;
@@ -202,6 +203,10 @@ TEST_F(ActorScene, ProjectileFliesAndHits) {
                                                           scene.Manager.get(), 77);
     bullet->releaseReference();
     bullet->setVisible(false);
+    // The template's selector places the template's triangles; the bullet must not share it.
+    RefPtr<scene::ITriangleSelector> templateSelector =
+        adoptRef(scene.Manager->createTriangleSelectorFromBoundingBox(bullet));
+    bullet->setTriangleSelector(templateSelector.get());
     scene::ISceneNode* trigger = scene.Manager->addEmptySceneNode();
     scene.drawAt(1000);
     auto shoot = adoptRef(new scene::CQSActionShoot());
@@ -213,6 +218,7 @@ TEST_F(ActorScene, ProjectileFliesAndHits) {
     shoot->run(trigger, scene.Manager.get());
     ASSERT_EQ(scene.Manager->getRootSceneNode()->getChildren().size(), childrenBefore + 1);
     EXPECT_FALSE(bullet->isVisible()) << "the template stays hidden";
+    EXPECT_EQ(scene.Manager->getRootSceneNode()->getChildren().getLast()->getTriangleSelector(), nullptr);
     scene.drawAt(1050);
     EXPECT_EQ(target->getHealth(), 100);
     for (u32 t = 1055; t <= 1300; t += (t >= 1090 && t < 1110) ? 1 : 5)
