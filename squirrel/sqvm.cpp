@@ -8,6 +8,8 @@ namespace sq {
 
 namespace {
 constexpr int kMaxNativeDepth = 100;
+// Stack slots the error handler may use beyond the stack limit.
+constexpr uint32_t kErrorHandlerRoom = 1024;
 }
 
 CVM::CVM(CSharedState* s) : CCollectable(s) {
@@ -302,7 +304,11 @@ bool CVM::callErrorHandler() {
   SValue h = ss->errorHandler, err = lastError, dummy, savedErr = lastError;
   SValue root = ss->root;
   errorReported = true;
+  // The handler reports a full stack too: it runs with some room beyond the stack limit.
+  const uint32_t maxStack = ss->maxStack;
+  ss->maxStack = maxStack + kErrorHandlerRoom;
   callWith(h, root, &err, 1, dummy);
+  ss->maxStack = maxStack;
   lastError = savedErr;
   errorReported = true;
   return true;

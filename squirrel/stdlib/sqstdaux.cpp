@@ -79,13 +79,21 @@ void sqstd_printcallstack(HSQUIRRELVM v) {
   SQPRINTFUNCTION pf = sq_getprintfunc(v);
   if (!pf)
     return;
+  // A runaway recursion leaves up to a million levels: the report shows the innermost ones.
+  constexpr SQInteger maxLevels = 100;
   SQStackInfos si;
   pf(v, "\nCALLSTACK\n");
-  for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); ++level)
+  SQInteger level = 1;
+  for (; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); ++level) {
+    if (level > maxLevels)
+      continue;
     pf(v, "*FUNCTION [%s()] %s line [%d]\n", si.funcname ? si.funcname : "unknown",
        si.source ? si.source : "unknown", static_cast<int>(si.line));
+  }
+  if (level - 1 > maxLevels)
+    pf(v, "*... %d more levels\n", static_cast<int>(level - 1 - maxLevels));
   pf(v, "\nLOCALS\n");
-  for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); ++level) {
+  for (level = 1; level <= maxLevels && SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); ++level) {
     for (SQUnsignedInteger seq = 0;; ++seq) {
       const SQChar* name = sq_getlocal(v, static_cast<SQUnsignedInteger>(level), seq);
       if (!name)
