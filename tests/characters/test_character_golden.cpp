@@ -29,18 +29,25 @@ std::string readText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The document's start scene, a 3D scene called name with an active camera above and before
+// the origin, looking ahead.
+scene::ISceneManager* addStartScene(scene::COrvelDocument& doc, const c8* name) {
+    doc.setStartSceneIndex(0);
+    scene::ISceneManager* m = doc.addScene(scene::EOSK_3D, name)->getSceneManager();
+    m->setBackgroundColor(core::SColor(0xFF202830));
+    auto* camera = new scene::COrvelCameraSceneNode(m->getRootSceneNode(), m, 1, core::vector3df(0, 12, -12),
+                                                    core::vector3df(0, 0, 6));
+    camera->setActive(true);
+    camera->releaseReference();
+    return m;
+}
+
 qs_samples::Bytes wormDocument() {
     qs_samples::SEngine engine;
     scene::registerOrvelBehaviourTypes(engine.Types);
     auto doc = engine.newDocument();
-    doc->setStartSceneIndex(0);
-    scene::COrvelScene* s = doc->addScene(scene::EOSK_3D, "Worms");
-    scene::ISceneManager* m = s->getSceneManager();
+    scene::ISceneManager* m = addStartScene(*doc, "Worms");
     scene::ISceneNode* root = m->getRootSceneNode();
-    m->setBackgroundColor(core::SColor(0xFF202830));
-    auto* camera = new scene::COrvelCameraSceneNode(root, m, 1, core::vector3df(0, 12, -12), core::vector3df(0, 0, 6));
-    camera->setActive(true);
-    camera->releaseReference();
     const struct {
         f32 x;
         s32 frame;
@@ -112,14 +119,8 @@ qs_samples::Bytes duelDocument() {
     qs_samples::SEngine engine;
     scene::registerOrvelBehaviourTypes(engine.Types);
     auto doc = engine.newDocument();
-    doc->setStartSceneIndex(0);
-    scene::COrvelScene* s = doc->addScene(scene::EOSK_3D, "Duel");
-    scene::ISceneManager* m = s->getSceneManager();
+    scene::ISceneManager* m = addStartScene(*doc, "Duel");
     scene::ISceneNode* root = m->getRootSceneNode();
-    m->setBackgroundColor(core::SColor(0xFF202830));
-    auto* camera = new scene::COrvelCameraSceneNode(root, m, 1, core::vector3df(0, 12, -12), core::vector3df(0, 0, 6));
-    camera->setActive(true);
-    camera->releaseReference();
 
     RefPtr<scene::CSkinnedMesh> red = qs_samples::makeWorm(core::SColor(0xFFE04040));
     auto* guard = new scene::COrvelAnimatedMeshSceneNode(red.get(), root, m, 2, core::vector3df(-6, 0, 0));
