@@ -84,9 +84,11 @@ void addDemoMotion(SDemo& demo) {
     addMesh(m, "Shuttle", 203, makeCube(2, drone), core::vector3df(-50, 4, 50));
     attach(m, "Shuttle", new COrvelAnimatorFlyStraight(core::vector3df(-50, 4, 50), core::vector3df(50, 4, 50), 4000, true, 0));
 
-    // The hall's camera: first person, eye height kept while walking.
+    // The hall's camera: first person, eye height kept while walking; it looks around while the
+    // left button is dragged, so the cursor stays free for the buttons, the portal and the cubes.
     auto* walk = new COrvelAnimatorCameraFPS(m, nullptr, 100.0f, 0.04f);
     walk->setVerticalMovementAllowed(false);
+    walk->setLookOnlyWhenMouseDown(true);
     attach(m, "Camera", walk);
 
     // The garden's camera orbits at its distance while the left button is dragged.
