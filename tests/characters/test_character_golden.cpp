@@ -29,6 +29,37 @@ std::string readText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Writes bytes to work/NAME.qsd and plays it with qsplayer for frames frames of 35 ms at 160 x 120;
+// the -screenshot picture, or null with why (the player's output) when there is none. skip is set
+// when there is no OpenGL context to play with.
+RefPtr<video::IImage> playForFrames(const qs_samples::Bytes& bytes, const std::string& name, int frames, bool& skip,
+                                    std::string& why) {
+    const fs::path work = fs::path(QS_BINARY_DIR) / "tests" / "characters" / "work";
+    fs::create_directories(work);
+    const fs::path documentPath = work / (name + ".qsd");
+    const fs::path picturePath = work / (name + "_" + std::to_string(frames) + ".png");
+    const fs::path logPath = work / (name + ".log");
+    {
+        std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::remove(picturePath);
+    const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" QSPLAYER_PATH "' '" +
+                                documentPath.string() + "' -driver:opengl -size:160x120 -frames:" +
+                                std::to_string(frames) + " -timestep:35 '-screenshot:" + picturePath.string() +
+                                "' >'" + logPath.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    why = readText(logPath);
+    skip = why.find("no usable display") != std::string::npos;
+    if (skip || status != 0)
+        return nullptr;
+    std::string error;
+    RefPtr<video::IImage> picture = golden::loadPng(picturePath.string(), error);
+    if (!picture)
+        why = error + "\n" + why;
+    return picture;
+}
+
 // The document's start scene, a 3D scene called name with an active camera above and before
 // the origin, looking ahead.
 scene::ISceneManager* addStartScene(scene::COrvelDocument& doc, const c8* name) {
@@ -70,29 +101,14 @@ qs_samples::Bytes wormDocument() {
 } // namespace
 
 TEST(CharacterGolden, WormsAtKnownFrames) {
-    const fs::path work = fs::path(QS_BINARY_DIR) / "tests" / "characters" / "work";
-    fs::create_directories(work);
-    const fs::path documentPath = work / "worms.qsd";
-    const fs::path picturePath = work / "worms.png";
-    const fs::path logPath = work / "worms.log";
-    {
-        const qs_samples::Bytes bytes = wormDocument();
-        std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    fs::remove(picturePath);
-    const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" QSPLAYER_PATH "' '" +
-                                documentPath.string() + "' -driver:opengl -size:160x120 -frames:20 -timestep:35 " +
-                                "'-screenshot:" + picturePath.string() + "' >'" + logPath.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string log = readText(logPath);
-    if (log.find("no usable display") != std::string::npos)
+    bool skip = false;
+    std::string why;
+    RefPtr<video::IImage> actual = playForFrames(wormDocument(), "worms", 20, skip, why);
+    if (skip)
         GTEST_SKIP() << "no OpenGL context under the offscreen video driver";
-    ASSERT_EQ(status, 0) << log;
-    std::string error;
-    RefPtr<video::IImage> actual = golden::loadPng(picturePath.string(), error);
-    ASSERT_TRUE(actual) << error << "\n" << log;
+    ASSERT_TRUE(actual) << why;
 
+    std::string error;
     const fs::path expectedPath = fs::path(QS_SOURCE_DIR) / "tests" / "characters" / "expected" / "worms.png";
     const char* update = std::getenv("QS_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
@@ -167,35 +183,19 @@ TEST(CharacterGolden, AGuardShootsTheHeroOnTheVirtualClock) {
     // The guard sees the hero in the first frame (0 ms) and attacks for 500 ms; its shot falls
     // once more than half of it has passed (frame 8, 280 ms at 35 ms a frame) and hides the
     // hero in that frame.
-    const fs::path work = fs::path(QS_BINARY_DIR) / "tests" / "characters" / "work";
-    fs::create_directories(work);
-    const fs::path documentPath = work / "duel.qsd";
-    {
-        const qs_samples::Bytes bytes = duelDocument();
-        std::ofstream out(documentPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    const qs_samples::Bytes bytes = duelDocument();
     const struct {
         int frames;
         bool heroShown;
     } runs[] = {{8, true}, {9, false}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.frames);
-        const fs::path picturePath = work / ("duel_" + std::to_string(run.frames) + ".png");
-        const fs::path logPath = work / "duel.log";
-        fs::remove(picturePath);
-        const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '" QSPLAYER_PATH "' '" +
-                                    documentPath.string() + "' -driver:opengl -size:160x120 -frames:" +
-                                    std::to_string(run.frames) + " -timestep:35 '-screenshot:" +
-                                    picturePath.string() + "' >'" + logPath.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        const std::string log = readText(logPath);
-        if (log.find("no usable display") != std::string::npos)
+        bool skip = false;
+        std::string why;
+        RefPtr<video::IImage> picture = playForFrames(bytes, "duel", run.frames, skip, why);
+        if (skip)
             GTEST_SKIP() << "no OpenGL context under the offscreen video driver";
-        ASSERT_EQ(status, 0) << log;
-        std::string error;
-        RefPtr<video::IImage> picture = golden::loadPng(picturePath.string(), error);
-        ASSERT_TRUE(picture) << error << "\n" << log;
+        ASSERT_TRUE(picture) << why;
         if (run.heroShown)
             EXPECT_GT(countGreenPixels(picture.get()), 50u);
         else
