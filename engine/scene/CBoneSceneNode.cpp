@@ -23,21 +23,8 @@ void CBoneSceneNode::animate(u32 timeMs) {
     if (!IsVisible)
         return;
     const RefPtr<ISceneNode> self = RefPtr<ISceneNode>::grab(this);
-    std::vector<RefPtr<ISceneNodeAnimator>> list;
-    list.reserve(Animators.size());
-    for (u32 i = 0; i < Animators.size(); ++i)
-        list.push_back(RefPtr<ISceneNodeAnimator>::grab(Animators[i]));
-    for (const RefPtr<ISceneNodeAnimator>& animator : list)
-        if (Animators.linear_search(animator.get()) >= 0)
-            animator->animateNode(this, timeMs);
-    // A child's animators may take it or its siblings out of this node; the others still animate.
-    std::vector<RefPtr<ISceneNode>> children;
-    children.reserve(Children.size());
-    for (u32 i = 0; i < Children.size(); ++i)
-        children.push_back(RefPtr<ISceneNode>::grab(Children[i]));
-    for (const RefPtr<ISceneNode>& child : children)
-        if (child->getParent() == this)
-            child->animate(timeMs);
+    runAnimators(timeMs);
+    animateChildren(timeMs);
 }
 
 namespace {

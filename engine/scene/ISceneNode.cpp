@@ -69,19 +69,21 @@ void visitSnapshot(const core::array<T*>& list, StillListed stillListed, Visit v
 void ISceneNode::animate(u32 timeMs) {
     if (!IsVisible)
         return;
-
     // An animator may detach or release this node; keep it alive until the traversal is done.
     const RefPtr<ISceneNode> self = RefPtr<ISceneNode>::grab(this);
+    runAnimators(timeMs);
+    updateWorldTransform();
+    animateChildren(timeMs);
+}
 
-    // Animators may remove themselves or others; one removed before its turn does not run.
+void ISceneNode::runAnimators(u32 timeMs) {
     if (!Animators.empty())
         visitSnapshot(
             Animators, [this](ISceneNodeAnimator* a) { return Animators.linear_search(a) >= 0; },
             [this, timeMs](ISceneNodeAnimator* a) { a->animateNode(this, timeMs); });
+}
 
-    updateWorldTransform();
-
-    // A child's animators may take it or its siblings out of this node; the others still animate.
+void ISceneNode::animateChildren(u32 timeMs) {
     if (!Children.empty())
         visitSnapshot(
             Children, [this](ISceneNode* child) { return child->Parent == this; },

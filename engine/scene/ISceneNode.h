@@ -167,6 +167,13 @@ public:
     void setSceneManagerRecursive(ISceneManager* manager);
 
 protected:
+    // The two halves of the animation step, for node kinds that animate without the base's
+    // transformation update. Both hold references while they run: an animator may remove itself,
+    // other animators, this node's children or this node. An animator or child removed before its
+    // turn is passed by.
+    void runAnimators(u32 timeMs);
+    void animateChildren(u32 timeMs);
+
     // Copies the base members of source, then clones its children under this node and adds
     // copies of its animators. The manager is newManager, or else the source's.
     void copyMembersFrom(const ISceneNode* source, ISceneManager* newManager);
